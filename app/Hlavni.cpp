@@ -1,0 +1,131 @@
+#include "app/Hlavni.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "app/StatusBar.h"
+#include "app/TextDisplay.h"
+#include "driver/Zxxx380.h"
+
+namespace {
+
+TData* AllocateRecord() { return new (std::nothrow) TData(); }
+
+void ShowErrorBox(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), text);
+}
+
+}  // namespace
+
+TForm1::TForm1(QString settingsPath, Allocator allocate, QWidget* parent)
+    : QMainWindow(parent), settingsPath_(std::move(settingsPath)), reportError_(ShowErrorBox) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral(" QR-360  (v.1.00)  -  nastavení modulu"));
+  resize(600, 400);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  BuildMenu();
+  statusBar_ = new TStatusBar({140, 80, 120, 50}, this);
+  setStatusBar(statusBar_);
+  statusBar_->SetText(0, QStringLiteral(" Modul"));
+  statusBar_->SetText(1, QStringLiteral(" Adresa"));
+  statusBar_->SetText(2, QStringLiteral(" Rychlost"));
+  FormCreate(allocate ? allocate : Allocator(AllocateRecord));
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  auto item = [this](QWidget* menu, const char* name, const QString& caption) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    menu->addAction(action);
+    return action;
+  };
+  auto submenu = [bar](const char* name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+  };
+
+  QAction* pripojeni = item(bar, "Pipojen1", QStringLiteral("&Připojení"));
+  QMenu* nastaveni = submenu("Nastaven1", QStringLiteral("&Nastavení"));
+  QAction* adresa = item(nastaveni, "AdresaRychlost1", QStringLiteral("Adresa, rychlost"));
+  item(nastaveni, "NastavAIN1", QStringLiteral("Analogové vstupy"));
+  item(nastaveni, "Internteplomr1", QStringLiteral("Interní teploměr"));
+  item(nastaveni, "NastavDIO1", QStringLiteral("Digitální vstupy/výstupy"));
+  // The calibration item exists with its handler but the menu never shows it.
+  item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"))->setVisible(false);
+  QMenu* okamzite = submenu("Okamithodnoty1", QStringLiteral("&Okamžité hodnoty"));
+  item(okamzite, "OkamAIN2", QStringLiteral("Analogové vstupy"));
+  item(okamzite, "OkamDIN2", QStringLiteral("Digitální vstupy"));
+  item(okamzite, "OkamDOUT1", QStringLiteral("Digitální výstupy"));
+  item(okamzite, "Statusregistr1", QStringLiteral("Status registr"));
+  QAction* konec = item(bar, "Konec2", QStringLiteral("&Konec"));
+
+  connect(pripojeni, &QAction::triggered, this, &TForm1::Pipojen1Click);
+  connect(adresa, &QAction::triggered, this, &TForm1::AdresaRychlost1Click);
+  connect(konec, &QAction::triggered, this, &TForm1::Konec2Click);
+}
+
+void TForm1::FormCreate(const Allocator& allocate) {
+  data_.reset(allocate());
+  if (!data_) {
+    statusBar_->SetText(3, u' ' + TextNelzeVytvoritData);
+    return;
+  }
+  SetDefaults(data_.get());
+  LoadSettings(data_.get(), settingsPath_);
+}
+
+void TForm1::FormClose() {
+  if (closed_ || !data_) return;
+  closed_ = true;
+  QString error;
+  if (!SaveSettings(data_.get(), &error, settingsPath_)) {
+    // The user learns that the settings were not kept; the connection is
+    // still shut down so that the port or converter is released.
+    reportError_(this, error);
+  }
+  if (data_->Connected == 1 && data_->DriverHandle != 0) {
+    int32_t handle = data_->DriverHandle;
+    DriverDone(data_->InterfaceKind, handle);
+  }
+  data_.reset();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TForm1::Konec2Click() { close(); }
+
+void TForm1::ShowConnectionInStatusBar() {
+  statusBar_->SetText(0, QStringLiteral(" Modul  ") + DisplayText(data_->ModuleIdent));
+  statusBar_->SetText(1, QStringLiteral(" Adresa  ") + QString::number(data_->ModuleAddress));
+  statusBar_->SetText(2, QStringLiteral(" Rychlost  ") + QString::number(data_->BaudRate) +
+                             QStringLiteral("Bd"));
+}
+
+template <typename Dialog>
+void TForm1::RunDialog() {
+  if (!data_) return;
+  Dialog dialog(this);
+  dialog.SetData(data_.get());
+  dialog.exec();
+}
+
+void TForm1::Pipojen1Click() {
+  if (!data_) return;
+  ShowConnectionInStatusBar();
+}
+
+void TForm1::AdresaRychlost1Click() {}

@@ -1,0 +1,51 @@
+// The main window: owns the connection record for the whole run, offers every
+// function through its menu and shows the connection in its status bar.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "app/Dekl.h"
+#include "app/Settings.h"
+
+class QAction;
+class TStatusBar;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Allocates the connection record; returns null when that fails.
+  using Allocator = std::function<TData*()>;
+  // Tells the user about a failure that has no status bar to go to.
+  using ErrorReporter = std::function<void(QWidget* parent, const QString& text)>;
+
+  explicit TForm1(QString settingsPath = SettingsFilePath(), Allocator allocate = {},
+                  QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  TData* Data() const { return data_.get(); }
+  TStatusBar* StatusBar() const { return statusBar_; }
+  void SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
+
+  void Pipojen1Click();
+  void AdresaRychlost1Click();
+  void Konec2Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void FormCreate(const Allocator& allocate);
+  void FormClose();
+  void ShowConnectionInStatusBar();
+  template <typename Dialog>
+  void RunDialog();
+
+  std::unique_ptr<TData> data_;
+  QString settingsPath_;
+  TStatusBar* statusBar_ = nullptr;
+  ErrorReporter reportError_;
+  bool closed_ = false;
+};

@@ -1,0 +1,6 @@
+#include "app/TextDisplay.h"
+
+QString DisplayText(QString text) {
+  text.replace(QChar(u'\0'), QChar(u' '));
+  return text;
+}

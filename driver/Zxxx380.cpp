@@ -1,0 +1,156 @@
+#include "driver/Zxxx380.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "driver/Cp1250.h"
+#include "driver/ZDriverApi.h"
+
+namespace {
+
+constexpr const char* kLibraryNames[5] = {"ZCOM380", "ZKD380", "ZKD1380", "ZVH1380", "ZQR1380"};
+
+// The one loaded library and its entries; absent entries are null.
+struct Binding {
+  void* library = nullptr;
+  TZVersionProc version = nullptr;
+  void* init = nullptr;  // one of the three Init forms, by kind
+  TZSetConfigProc setConfig = nullptr;
+  TZGetConfigProc getConfig = nullptr;
+  TZSendProc send = nullptr;
+  TZDoneProc done = nullptr;
+  TZErrorProc error = nullptr;
+};
+
+Binding gBinding;
+std::string gDirectory;
+
+bool KindHasLibrary(uint8_t kind) { return kind <= 4; }
+
+void Unload() {
+  if (gBinding.library != nullptr) dlclose(gBinding.library);
+  gBinding = Binding{};
+}
+
+std::string ExecutableDirectory() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string full(path, static_cast<size_t>(n));
+  const auto slash = full.rfind('/');
+  return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
+}
+
+template <typename T>
+T Lookup(const std::string& name) {
+  return reinterpret_cast<T>(dlsym(gBinding.library, name.c_str()));
+}
+
+}  // namespace
+
+std::string DriverLibraryFile(uint8_t kind) {
+  return KindHasLibrary(kind) ? std::string(kLibraryNames[kind]) + ".so" : std::string();
+}
+
+void SetDriverDirectory(const std::string& directory) { gDirectory = directory; }
+
+std::string DriverDirectory() { return gDirectory.empty() ? ExecutableDirectory() : gDirectory; }
+
+int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params) {
+  TInitParams block = params;
+  // The previous library stays loaded: closing a connection is DriverDone's job.
+  gBinding = Binding{};
+  if (!KindHasLibrary(kind)) return status::kNoDriver;
+
+  // Loaded by full path only, never through the search path or the current directory.
+  const std::string path = DriverDirectory() + "/" + DriverLibraryFile(kind);
+  gBinding.library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (gBinding.library == nullptr) return status::kLoadFailedBase + kind;
+
+  const std::string prefix = std::string(kLibraryNames[kind]) + "_";
+  gBinding.version = Lookup<TZVersionProc>(prefix + "Version");
+  gBinding.init = Lookup<void*>(prefix + "Init");
+  gBinding.setConfig = Lookup<TZSetConfigProc>(prefix + "SetConfig");
+  gBinding.getConfig = Lookup<TZGetConfigProc>(prefix + "GetConfig");
+  gBinding.send = Lookup<TZSendProc>(prefix + "Send");
+  gBinding.done = Lookup<TZDoneProc>(prefix + "Done");
+  gBinding.error = Lookup<TZErrorProc>(prefix + "Error");
+  if (!gBinding.version || !gBinding.init || !gBinding.setConfig || !gBinding.getConfig ||
+      !gBinding.send || !gBinding.done || !gBinding.error) {
+    Unload();
+    return status::kBadLibraryBase + kind;
+  }
+
+  // Whatever Init returns, the library stays bound so that its Error entry
+  // can still explain a failed Init.
+  switch (kind) {
+    case 0:
+    case 1:
+      return reinterpret_cast<TZInitValueProc>(gBinding.init)(&handle, block[0]);
+    case 2:
+    case 3:
+      return reinterpret_cast<TZInitPlainProc>(gBinding.init)(&handle);
+    default:
+      return reinterpret_cast<TZInitBlockProc>(gBinding.init)(&handle, block.data());
+  }
+}
+
+int32_t DriverSetConfig(uint8_t kind, int32_t handle, int32_t a, int32_t b, int32_t c) {
+  if (!KindHasLibrary(kind) || gBinding.setConfig == nullptr) return status::kNoDriver;
+  return gBinding.setConfig(handle, a, b, c);
+}
+
+int32_t DriverSend(uint8_t kind, int32_t handle, int32_t* request, int32_t* reply, int32_t& extra,
+                   int32_t& moduleStatus) {
+  if (!KindHasLibrary(kind) || gBinding.send == nullptr) return status::kNoDriver;
+  return gBinding.send(handle, request, reply, &extra, &moduleStatus);
+}
+
+int32_t DriverDone(uint8_t kind, int32_t& handle) {
+  if (!KindHasLibrary(kind) || gBinding.done == nullptr) return status::kNoDriver;
+  const int32_t result = gBinding.done(&handle);
+  Unload();
+  return result;
+}
+
+void DriverErrorText(uint8_t kind, int32_t status, TCharBuffer& buffer) {
+  const auto code = static_cast<uint32_t>(status);
+  if (code <= 99) {
+    if (KindHasLibrary(kind) && gBinding.error != nullptr) gBinding.error(status, buffer.data());
+    return;
+  }
+  std::string text;
+  if (code >= 100 && code <= 104) {
+    text = std::string("chyba inicializace knihovny ") + kLibraryNames[code - 100] + ".DLL";
+  } else if (code >= 110 && code <= 114) {
+    text = std::string("chybná knihovna ") + kLibraryNames[code - 110] + ".DLL";
+  } else {
+    text = "neznámý chybový kód";
+  }
+  TextToBuffer(text, buffer);
+}
+
+std::string DriverStatusText(uint8_t kind, int32_t status) {
+  TCharBuffer buffer{};
+  DriverErrorText(kind, status, buffer);
+  return BufferToText(buffer);
+}
+
+void TextToBuffer(const std::string& text, TCharBuffer& buffer) {
+  buffer.fill(0);
+  const std::string bytes = cp1250::FromUtf8(text);
+  for (size_t i = 1; i <= bytes.size() && i <= 99; ++i) {
+    buffer[i] = static_cast<uint8_t>(bytes[i - 1]);
+  }
+}
+
+std::string BufferToText(const TCharBuffer& buffer) {
+  std::string out;
+  if (buffer[0] != 0) cp1250::AppendUtf8(out, cp1250::ToUnicode(buffer[0] & 0xFF));
+  for (size_t i = 1; i < buffer.size() && buffer[i] != 0; ++i) {
+    cp1250::AppendUtf8(out, cp1250::ToUnicode(buffer[i] & 0xFF));
+  }
+  return out;
+}

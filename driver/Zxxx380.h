@@ -1,0 +1,47 @@
+// The driver binding: loads the driver library of an interface kind, binds
+// its seven entries and turns every status code into a text. It is the only
+// place that knows library and entry names. One library is bound at a time,
+// process-wide; it is used from the user-interface thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// A text as one 8-bit character code per 32-bit element.
+using TCharBuffer = std::array<int32_t, 100>;
+// The Init parameter block of the connection record.
+using TInitParams = std::array<int32_t, 16>;
+
+namespace status {
+inline constexpr int32_t kOk = 0;
+inline constexpr int32_t kTimeout = 1;
+inline constexpr int32_t kRequestNotAssembled = 9;
+inline constexpr int32_t kNoDriver = 10;
+inline constexpr int32_t kLoadFailedBase = 100;   // + interface kind
+inline constexpr int32_t kBadLibraryBase = 110;   // + interface kind
+inline constexpr int32_t kUnknownFold = 255;      // non-zero status whose low byte is 0
+}  // namespace status
+
+int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params);
+int32_t DriverSetConfig(uint8_t kind, int32_t handle, int32_t a, int32_t b, int32_t c);
+int32_t DriverSend(uint8_t kind, int32_t handle, int32_t* request, int32_t* reply, int32_t& extra,
+                   int32_t& moduleStatus);
+int32_t DriverDone(uint8_t kind, int32_t& handle);
+void DriverErrorText(uint8_t kind, int32_t status, TCharBuffer& buffer);
+
+// Texts are UTF-8 inside the program; the buffer holds Windows-1250 codes.
+void TextToBuffer(const std::string& text, TCharBuffer& buffer);
+std::string BufferToText(const TCharBuffer& buffer);
+
+// The text of a status: DriverErrorText into a zeroed buffer, then BufferToText.
+std::string DriverStatusText(uint8_t kind, int32_t status);
+
+// Where the libraries are loaded from: the running executable's directory
+// unless a test points the binding elsewhere. An empty path restores the
+// default.
+void SetDriverDirectory(const std::string& directory);
+std::string DriverDirectory();
+
+// Library file name of an interface kind (0..4), "" for any other kind.
+std::string DriverLibraryFile(uint8_t kind);
