@@ -1,0 +1,26 @@
+// Where a serial driver finds its device: drivers.ini beside the library, one
+// section per library, or the platform's usual device names.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zdrv {
+
+// Value of a key in drivers.ini beside this library (section and key names
+// without regard to case).
+std::optional<std::string> DriversIniValue(const std::string& section, const std::string& key);
+
+// A key of the section whose hexadecimal value equals number ("300" for 0x300).
+std::optional<std::string> DriversIniHexKey(const std::string& section, unsigned number);
+
+// Plain INI look-up in a given file.
+std::optional<std::string> IniValue(const std::string& path, const std::string& section,
+                                    const std::string& key);
+
+std::string ComKey(int port);                      // "COM<port>"
+std::string DefaultComDevice(int port);            // /dev/ttyS<port-1>
+std::optional<std::string> FirstUsbSerialDevice();  // first /dev/ttyUSB*
+std::optional<std::string> TtyWithIoPort(unsigned base);  // /sys/class/tty/*/port
+
+}  // namespace zdrv

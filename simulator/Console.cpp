@@ -1,0 +1,131 @@
+#include "simulator/Console.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace qr360sim {
+namespace {
+
+bool Number(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool Integer(const std::string& text, long long lo, long long hi, long long& out) {
+  try {
+    size_t used = 0;
+    out = std::stoll(text, &used, 0);
+    return used == text.size() && out >= lo && out <= hi;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string Console::Help() {
+  return "commands:\n"
+         "  volt N V      voltage V at the voltage terminals of analog input N (0..5)\n"
+         "  ma N I        current I in mA at the current terminals of input N\n"
+         "  short N       short input N (0 V, 0 mA)\n"
+         "  temp N C      sensor temperature of input N in degrees Celsius\n"
+         "  ohm N R       resistance at input N in ohm\n"
+         "  itemp C       internal temperature of the module\n"
+         "  din MASK      levels of DIN0..DIN31 as a 32-bit number (0x... for hex)\n"
+         "  din N 0|1     level of one digital input\n"
+         "  status MASK   set the status register\n"
+         "  reg R V       set configuration register R (0..63) to V\n"
+         "  power         power cycle: new address, rate and calibration take effect\n"
+         "  drop N        do not answer the next N requests\n"
+         "  corrupt N     damage the next N replies\n"
+         "  delay MS [N]  delay the next N replies (default 1) by MS milliseconds\n"
+         "  show          active address and rate, outputs, memory\n"
+         "  quit          stop the virtual module";
+}
+
+std::string Console::Execute(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  if (w.empty()) return "";
+  const std::string& cmd = w[0];
+  long long n = 0, v = 0;
+  double x = 0;
+  const auto bad = [&] { return "error: usage: " + line + " (try help)"; };
+
+  if (cmd == "help") return Help();
+  if (cmd == "quit" || cmd == "exit") {
+    quit_ = true;
+    return "bye";
+  }
+  if (cmd == "power" && w.size() == 1) {
+    module_.PowerCycle();
+    return "ok";
+  }
+  if ((cmd == "volt" || cmd == "ma" || cmd == "temp" || cmd == "ohm") && w.size() == 3) {
+    if (!Integer(w[1], 0, 5, n) || !Number(w[2], x)) return bad();
+    AnalogInput& a = module_.input(static_cast<int>(n));
+    if (cmd == "volt") a.volts = x;
+    if (cmd == "ma") a.amps = x / 1000.0;
+    if (cmd == "temp") a.celsius = x;
+    if (cmd == "ohm") a.ohms = x;
+    return "ok";
+  }
+  if (cmd == "short" && w.size() == 2) {
+    if (!Integer(w[1], 0, 5, n)) return bad();
+    module_.input(static_cast<int>(n)).volts = 0;
+    module_.input(static_cast<int>(n)).amps = 0;
+    return "ok";
+  }
+  if (cmd == "itemp" && w.size() == 2 && Number(w[1], x)) {
+    module_.internalCelsius = x;
+    return "ok";
+  }
+  if (cmd == "din" && w.size() == 2 && Integer(w[1], 0, 0xFFFFFFFFLL, v)) {
+    module_.dinLevels = static_cast<uint32_t>(v);
+    return "ok";
+  }
+  if (cmd == "din" && w.size() == 3 && Integer(w[1], 0, 31, n) && Integer(w[2], 0, 1, v)) {
+    const uint32_t bit = 1u << n;
+    module_.dinLevels = v ? (module_.dinLevels | bit) : (module_.dinLevels & ~bit);
+    return "ok";
+  }
+  if (cmd == "status" && w.size() == 2 && Integer(w[1], 0, 0xFFFFFFFFLL, v)) {
+    module_.status = static_cast<uint32_t>(v);
+    return "ok";
+  }
+  if (cmd == "reg" && w.size() == 3 && Integer(w[1], 0, 63, n) && Integer(w[2], 0, 255, v)) {
+    module_.Poke(static_cast<uint8_t>(n), static_cast<uint8_t>(v));
+    return "ok";
+  }
+  if ((cmd == "drop" || cmd == "corrupt") && w.size() == 2 && Integer(w[1], 0, 1000000, n)) {
+    (cmd == "drop" ? faults_.drop : faults_.corrupt) = static_cast<int>(n);
+    return "ok";
+  }
+  if (cmd == "delay" && (w.size() == 2 || w.size() == 3) && Integer(w[1], 0, 60000, v) &&
+      (w.size() == 2 || Integer(w[2], 0, 1000000, n))) {
+    faults_.delayMs = static_cast<int>(v);
+    faults_.delayCount = w.size() == 3 ? static_cast<int>(n) : 1;
+    return "ok";
+  }
+  if (cmd == "show" && w.size() == 1) {
+    std::ostringstream out;
+    out << "address " << int(module_.ActiveAddress()) << ", " << module_.ActiveBaud() << " Bd"
+        << ", outputs 0x" << std::hex << module_.DoutLogical() << ", status 0x" << module_.status
+        << std::dec << "\nmemory:";
+    for (size_t r = 0; r < module_.memory().size(); ++r) {
+      if (r % 16 == 0) out << "\n  " << r << ":";
+      out << ' ' << int(module_.memory()[r]);
+    }
+    return out.str();
+  }
+  return bad();
+}
+
+}  // namespace qr360sim

@@ -1,0 +1,33 @@
+// The line console of the virtual module: what the outside world does to the
+// module (terminals, input levels, status bits, power) and faults on the bus.
+#pragma once
+
+#include <string>
+
+#include "simulator/Module.h"
+
+namespace qr360sim {
+
+// Faults applied to the module's next replies, in this order: drop, corrupt, delay.
+struct Faults {
+  int drop = 0;         // replies not sent
+  int corrupt = 0;      // replies sent with a damaged byte
+  int delayCount = 0;   // replies held back ...
+  int delayMs = 0;      // ... by this long
+};
+
+class Console {
+ public:
+  Console(Module& module, Faults& faults) : module_(module), faults_(faults) {}
+  // Runs one command line; returns the answer to print ("ok", a listing or "error: ...").
+  std::string Execute(const std::string& line);
+  bool QuitRequested() const { return quit_; }
+  static std::string Help();
+
+ private:
+  Module& module_;
+  Faults& faults_;
+  bool quit_ = false;
+};
+
+}  // namespace qr360sim

@@ -1,0 +1,240 @@
+#include "simulator/Server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace qr360sim {
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+int64_t Now() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+uint32_t RateOf(speed_t s) {
+  switch (s) {
+    case B600: return 600;
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+  }
+}
+
+void Say(const std::string& text) {
+  if (text.empty()) return;
+  std::fputs((text + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults,
+                                        const zframe::Frame& request, int& delayMs) {
+  delayMs = 0;
+  if (!zframe::CrcOk(request)) return std::nullopt;  // noise on the bus
+  const Request rq{request[0], request[1], request[2],
+                   {request[3], request[4], request[5], request[6], request[7]}};
+  const auto reply = module.Handle(rq);
+  if (!reply) return std::nullopt;
+  if (faults.drop > 0) {
+    --faults.drop;
+    return std::nullopt;
+  }
+  zframe::Frame out = zframe::Seal({reply->address, reply->command, reply->status, reply->extra,
+                                    reply->r[0], reply->r[1], reply->r[2], reply->r[3]});
+  if (faults.corrupt > 0) {
+    --faults.corrupt;
+    out[4] ^= 0x5A;
+  }
+  if (faults.delayCount > 0) {
+    --faults.delayCount;
+    delayMs = faults.delayMs;
+  }
+  return out;
+}
+
+Server::Server(Module& module, Faults& faults, ServerOptions options)
+    : module_(module), faults_(faults), options_(std::move(options)), console_(module, faults) {}
+
+Server::~Server() {
+  if (!options_.link.empty()) unlink(options_.link.c_str());
+  for (int fd : {master_, slave_, udp_, pipe_}) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+bool Server::Open() {
+  if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
+    std::perror("openpty");
+    return false;
+  }
+  termios t{};
+  tcgetattr(slave_, &t);
+  cfmakeraw(&t);
+  cfsetispeed(&t, B9600);
+  cfsetospeed(&t, B9600);
+  tcsetattr(slave_, TCSANOW, &t);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  slavePath_ = ttyname(slave_);
+  Say("pty " + slavePath_);
+  if (!options_.link.empty()) {
+    unlink(options_.link.c_str());
+    if (symlink(slavePath_.c_str(), options_.link.c_str()) != 0) {
+      std::perror(("symlink " + options_.link).c_str());
+      return false;
+    }
+    Say("link " + options_.link);
+  }
+
+  if (options_.udpPort >= 0) {
+    udp_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(options_.udpPort));
+    if (udp_ < 0 || inet_pton(AF_INET, options_.udpAddress.c_str(), &a.sin_addr) != 1 ||
+        bind(udp_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      std::perror(("udp " + options_.udpAddress).c_str());
+      return false;
+    }
+    socklen_t len = sizeof a;
+    getsockname(udp_, reinterpret_cast<sockaddr*>(&a), &len);
+    Say("udp " + options_.udpAddress + ":" + std::to_string(ntohs(a.sin_port)));
+  }
+
+  if (!options_.consolePipe.empty()) {
+    // Opened for writing too, so the pipe never reports end of file.
+    pipe_ = open(options_.consolePipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (pipe_ < 0) {
+      std::perror(("console " + options_.consolePipe).c_str());
+      return false;
+    }
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  Say("address " + std::to_string(module_.ActiveAddress()) + ", " +
+      std::to_string(module_.ActiveBaud()) + " Bd");
+  Say("ready");
+  return true;
+}
+
+uint32_t Server::LineBaud() const {
+  termios t{};
+  if (tcgetattr(master_, &t) != 0) return 0;
+  return RateOf(cfgetispeed(&t));
+}
+
+void Server::Dispatch(const zframe::Frame& request, bool udp, const sockaddr_in& from) {
+  // On a serial line the module hears only frames sent at its own rate.
+  if (!udp && LineBaud() != module_.ActiveBaud()) return;
+  int delayMs = 0;
+  const auto reply = ServeFrame(module_, faults_, request, delayMs);
+  if (!reply) return;
+  int64_t due = Now() + int64_t{delayMs} * 1000;
+  if (options_.wireTime) due += zframe::WireMicros(2 * zframe::kFrameSize, module_.ActiveBaud());
+  pending_.push_back(Pending{due, udp, from, *reply});
+}
+
+void Server::OnPtyReadable() {
+  uint8_t buf[256];
+  const ssize_t n = read(master_, buf, sizeof buf);
+  const int64_t now = Now();
+  // Silence of 3.5 characters ends a frame; at least 1 ms for the scheduler's sake.
+  assembler_.SetGap(std::max<int64_t>(zframe::SilenceGapMicros(module_.ActiveBaud()), 1000));
+  for (ssize_t i = 0; i < n; ++i) {
+    if (auto frame = assembler_.Feed(buf[i], now)) Dispatch(*frame, false, sockaddr_in{});
+  }
+}
+
+void Server::OnUdpReadable() {
+  uint8_t buf[64];
+  sockaddr_in from{};
+  socklen_t len = sizeof from;
+  const ssize_t n = recvfrom(udp_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+  if (n != static_cast<ssize_t>(zframe::kFrameSize)) return;
+  zframe::Frame f{};
+  std::memcpy(f.data(), buf, f.size());
+  Dispatch(f, true, from);
+}
+
+bool Server::OnConsoleReadable(int fd, std::string& buffer) {
+  char buf[512];
+  const ssize_t n = read(fd, buf, sizeof buf);
+  if (n <= 0) return n < 0 && (errno == EAGAIN || errno == EINTR);
+  buffer.append(buf, static_cast<size_t>(n));
+  for (size_t eol; (eol = buffer.find('\n')) != std::string::npos;) {
+    Say(console_.Execute(buffer.substr(0, eol)));
+    buffer.erase(0, eol + 1);
+  }
+  return true;
+}
+
+void Server::FlushDue() {
+  const int64_t now = Now();
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->due > now) {
+      ++it;
+      continue;
+    }
+    if (it->udp) {
+      sendto(udp_, it->frame.data(), it->frame.size(), 0, reinterpret_cast<sockaddr*>(&it->to),
+             sizeof it->to);
+    } else if (write(master_, it->frame.data(), it->frame.size()) < 0) {
+      std::perror("pty write");
+    }
+    it = pending_.erase(it);
+  }
+}
+
+void Server::Run() {
+  while (!gStop && !console_.QuitRequested()) {
+    std::vector<pollfd> fds;
+    fds.push_back({master_, POLLIN, 0});
+    if (udp_ >= 0) fds.push_back({udp_, POLLIN, 0});
+    if (stdinOpen_) fds.push_back({STDIN_FILENO, POLLIN, 0});
+    if (pipe_ >= 0) fds.push_back({pipe_, POLLIN, 0});
+    int timeoutMs = -1;
+    if (!pending_.empty()) {
+      int64_t first = pending_.front().due;
+      for (const auto& p : pending_) first = std::min(first, p.due);
+      timeoutMs = static_cast<int>(std::max<int64_t>(0, (first - Now() + 999) / 1000));
+    }
+    const int ready = poll(fds.data(), fds.size(), timeoutMs);
+    if (ready < 0 && errno != EINTR) break;
+    for (const pollfd& p : fds) {
+      if (!(p.revents & (POLLIN | POLLHUP))) continue;
+      if (p.fd == master_) OnPtyReadable();
+      if (p.fd == udp_) OnUdpReadable();
+      if (p.fd == STDIN_FILENO && !OnConsoleReadable(STDIN_FILENO, stdinBuffer_)) {
+        stdinOpen_ = false;  // the module keeps serving without its console
+      }
+      if (p.fd == pipe_) OnConsoleReadable(pipe_, pipeBuffer_);
+    }
+    FlushDue();
+  }
+}
+
+}  // namespace qr360sim

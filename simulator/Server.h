@@ -1,0 +1,65 @@
+// Serves the virtual module over a pseudo-terminal and over UDP, with the
+// console on standard input (and optionally a named pipe).
+#pragma once
+
+#include <netinet/in.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driverlibs/core/Frame.h"
+#include "simulator/Console.h"
+#include "simulator/Module.h"
+
+namespace qr360sim {
+
+struct ServerOptions {
+  std::string link;                // symlink to the pty slave; empty for none
+  std::string udpAddress = "127.0.0.1";
+  int udpPort = 5000;              // 0 picks a free port; -1 serves no UDP
+  std::string consolePipe;         // a named pipe read as a second console
+  bool wireTime = false;           // hold each exchange for its transmission time
+};
+
+// The reply frame of a request frame as the faults let it out: nothing when
+// dropped; a damaged byte when corrupted; delayMs set when held back.
+std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults, const zframe::Frame& request,
+                                        int& delayMs);
+
+class Server {
+ public:
+  Server(Module& module, Faults& faults, ServerOptions options);
+  ~Server();
+  // Opens the pty and the UDP socket and prints where they are; false on failure.
+  bool Open();
+  // Serves until "quit", end of standard input is not a reason to stop.
+  void Run();
+
+ private:
+  struct Pending {
+    int64_t due;
+    bool udp;
+    sockaddr_in to;
+    zframe::Frame frame;
+  };
+  void OnPtyReadable();
+  void OnUdpReadable();
+  bool OnConsoleReadable(int fd, std::string& buffer);
+  void Dispatch(const zframe::Frame& request, bool udp, const sockaddr_in& from);
+  void FlushDue();
+  uint32_t LineBaud() const;
+
+  Module& module_;
+  Faults& faults_;
+  ServerOptions options_;
+  Console console_;
+  int master_ = -1, slave_ = -1, udp_ = -1, pipe_ = -1;
+  std::string slavePath_;
+  zframe::Assembler assembler_{0};
+  std::vector<Pending> pending_;
+  std::string stdinBuffer_, pipeBuffer_;
+  bool stdinOpen_ = true;
+};
+
+}  // namespace qr360sim
