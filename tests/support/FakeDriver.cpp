@@ -19,3 +19,26 @@ std::string FullDirectory() { return QR360_FAKES_DIR "/full"; }
 std::string PartialDirectory() { return QR360_FAKES_DIR "/partial"; }
 
 }  // namespace fake
+
+#include "simulator/Module.h"
+
+namespace fake {
+
+void AttachModule(qr360sim::Module& module) {
+  Driver().sendHandler = [&module](const int32_t* rq, int32_t* reply, int32_t& extra,
+                                   int32_t& moduleStatus) -> int32_t {
+    qr360sim::Request request{};
+    request.address = static_cast<uint8_t>(rq[0]);
+    request.command = static_cast<uint8_t>(rq[1]);
+    request.sub = static_cast<uint8_t>(rq[2]);
+    for (int i = 0; i < 5; ++i) request.p[i] = static_cast<uint8_t>(rq[3 + i]);
+    const auto answer = module.Handle(request);
+    if (!answer) return 1;  // the module does not answer: timeout
+    moduleStatus = answer->status;
+    extra = answer->extra;
+    for (int i = 0; i < 4; ++i) reply[i] = answer->r[i];
+    return 0;
+  };
+}
+
+}  // namespace fake

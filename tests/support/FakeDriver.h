@@ -54,3 +54,13 @@ std::string FullDirectory();
 std::string PartialDirectory();
 
 }  // namespace fake
+
+namespace qr360sim {
+class Module;
+}
+
+namespace fake {
+// Lets the fake Send talk to a module model in this process: requests go to
+// the model and its replies come back; a request it does not answer times out.
+void AttachModule(qr360sim::Module& module);
+}  // namespace fake

@@ -1,0 +1,34 @@
+// qr360-sim run as a child process for end-to-end tests: its pseudo-terminal,
+// its UDP port and its console.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class SimProcess {
+ public:
+  // Starts qr360-sim with a fresh state file in dir and a free UDP port.
+  explicit SimProcess(const std::string& dir, std::vector<std::string> extraArgs = {});
+  ~SimProcess();
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+
+  bool Started() const { return !pty_.empty(); }
+  const std::string& Pty() const { return pty_; }
+  int UdpPort() const { return udpPort_; }
+  // Runs a console command; returns its first answer line ("ok", ...).
+  std::string Command(const std::string& line);
+
+ private:
+  std::string ReadLine(int timeoutMs);
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string buffer_, pty_;
+  int udpPort_ = 0;
+};
+
+// A directory holding copies of the real driver libraries and a drivers.ini,
+// so that every test has its own device look-up.
+std::string PrepareDriverDirectory(const std::string& dir, const std::string& driversIni);
