@@ -8,6 +8,7 @@
 
 #include "app/StatusBar.h"
 #include "app/TextDisplay.h"
+#include "connection/Pripojeni.h"
 #include "driver/Zxxx380.h"
 
 namespace {
@@ -125,6 +126,7 @@ void TForm1::RunDialog() {
 
 void TForm1::Pipojen1Click() {
   if (!data_) return;
+  RunDialog<TForm2>();
   ShowConnectionInStatusBar();
 }
 

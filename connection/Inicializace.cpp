@@ -1,0 +1,195 @@
+#include "connection/Inicializace.h"
+
+#include <optional>
+
+#include "app/IntegerText.h"
+#include "driver/CommandExchange.h"
+#include "driver/Cp1250.h"
+#include "driver/ValueEncodings.h"
+#include "driver/ZDriverApi.h"
+
+namespace texts {
+const QString kInitRunning = QStringLiteral("Probíhá inicializace připojení");
+const QString kInitFailedPrefix = QStringLiteral("Chyba inicializace připojení - ");
+const QString kInitSucceededPrefix =
+    QStringLiteral("Připojení úspěšně inicializováno. Připojen modul   ");
+const QString kBadIp = QStringLiteral("Neplatná IP adresa");
+const QString kBadUdpPort = QStringLiteral("Neplatný UDP port");
+const QString kBadUdpTimeout = QStringLiteral("Neplatný UDP timeout");
+const QString kUnknownInterface = QStringLiteral("Neznámý typ rozhraní");
+}  // namespace texts
+
+namespace {
+
+QString StatusText(uint8_t kind, int32_t status) {
+  return QString::fromStdString(DriverStatusText(kind, status));
+}
+
+// A UDP port or timeout: a number that, read as unsigned, is at most 65535.
+std::optional<uint32_t> UdpValue(const QString& text) {
+  const auto v = ParseInteger(text);
+  if (!v || static_cast<uint32_t>(*v) > 65535u) return std::nullopt;
+  return static_cast<uint32_t>(*v);
+}
+
+// Closes the connection just opened and keeps the handle the driver left.
+void CloseNew(TData& data, int32_t& handle) {
+  DriverDone(data.InterfaceKind, handle);
+  data.DriverHandle = handle;
+  data.Connected = 0;
+}
+
+}  // namespace
+
+QString IsaBaseText(uint16_t base) {
+  return QString::number(base, 16).toUpper().rightJustified(3, u'0') + u'h';
+}
+
+QString IdentificationText(const uint8_t (&bytes)[12]) {
+  auto chars = [&](int from, int count) {
+    QString s;
+    for (int i = from; i < from + count; ++i) s += QChar(char16_t(cp1250::ToUnicode(bytes[i])));
+    return s;
+  };
+  return chars(0, 8) + QStringLiteral(" v.") + chars(8, 4);
+}
+
+ParameterLayout LayoutForKind(const TData& data, int kind) {
+  ParameterLayout l;
+  switch (kind) {
+    case kind::kCom:
+      l.edit2Visible = true;
+      l.label3 = QStringLiteral("Číslo portu COMx");
+      l.edit2 = QString::number(data.ComPort);
+      break;
+    case kind::kIsa:
+      l.edit2Visible = true;
+      l.label3 = QStringLiteral("Bázová adresa KD-380");
+      l.edit2 = IsaBaseText(data.IsaBaseAddress);
+      break;
+    case kind::kLanConverter:
+      l.edit2Visible = l.edit3Visible = l.edit4Visible = true;
+      l.label3 = QStringLiteral("IP adresa");
+      l.edit2 = data.ConverterIpAddress;
+      l.label6 = QStringLiteral("UDP port");
+      l.edit3 = QString::number(data.ConverterUdpPort);
+      l.label7 = QStringLiteral("UDP timeout");
+      l.edit4 = QString::number(data.ConverterUdpTimeout);
+      break;
+    default:  // PCI card, USB converter and anything else: no parameters
+      break;
+  }
+  return l;
+}
+
+void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& show) {
+  // 1. An open connection is closed before anything else.
+  if (data.Connected == 1 && data.DriverHandle != 0) {
+    int32_t old = data.DriverHandle;
+    DriverDone(data.InterfaceKind, old);
+    data.DriverHandle = old;
+    data.Connected = 0;
+  }
+  show(texts::kInitRunning, true);
+
+  const auto address = static_cast<uint8_t>(ParseInteger(c.edit1).value_or(0) & 0xFF);
+  c.edit1 = QString::number(address);
+  const uint8_t rateCode = c.rateIndex < 0 ? 255 : static_cast<uint8_t>(c.rateIndex);
+  data.InterfaceKind = c.interfaceIndex < 0 ? kind::kNone : static_cast<uint8_t>(c.interfaceIndex);
+  data.InitParams.fill(0);
+
+  std::string ipText;  // the IP text as the driver reads it during Init
+  switch (data.InterfaceKind) {
+    case kind::kCom: {
+      const int32_t p = ParseInteger(c.edit2).value_or(1);
+      c.edit2 = QString::number(p & 0xFFFF);
+      data.ComPort = static_cast<uint8_t>(p & 0xFF);
+      data.InitParams[0] = p & 0xFFFF;
+      break;
+    }
+    case kind::kIsa: {
+      // Four characters are taken as three hexadecimal digits and a suffix ("2A0h").
+      const QString text =
+          c.edit2.size() == 4 ? u'$' + c.edit2.left(3) : QStringLiteral("$300");
+      const int32_t b = ParseInteger(text).value_or(0x300);
+      c.edit2 = IsaBaseText(static_cast<uint16_t>(b & 0xFFFF));
+      data.IsaBaseAddress = static_cast<uint16_t>(b & 0xFFFF);
+      data.InitParams[0] = b & 0xFFFF;
+      break;
+    }
+    case kind::kPci:
+    case kind::kUsb:
+      break;
+    case kind::kLanConverter: {
+      if (c.edit2.isEmpty()) {
+        show(texts::kBadIp, false);
+        return;
+      }
+      data.ConverterIpAddress = c.edit2;
+      const auto port = UdpValue(c.edit3);
+      if (!port) {
+        show(texts::kBadUdpPort, false);
+        return;
+      }
+      data.ConverterUdpPort = *port;
+      const auto timeout = UdpValue(c.edit4);
+      if (!timeout) {
+        show(texts::kBadUdpTimeout, false);
+        return;
+      }
+      data.ConverterUdpTimeout = *timeout;
+      ipText = cp1250::FromUtf8(data.ConverterIpAddress.toStdString());
+      StorePointerInBlock(data.InitParams.data(), ipText.c_str());
+      data.InitParams[1] = static_cast<int32_t>(data.ConverterUdpPort);
+      data.InitParams[2] = static_cast<int32_t>(data.ConverterUdpTimeout);
+      break;
+    }
+    default:
+      show(texts::kUnknownInterface, false);
+      return;
+  }
+
+  int32_t handle = 0;
+  int32_t s = DriverInit(data.InterfaceKind, handle, data.InitParams);
+  // The IP text lives only for the call: no address of it stays in the record.
+  data.InitParams[0] = data.InterfaceKind == kind::kLanConverter ? 0 : data.InitParams[0];
+  data.InitParams[kInitIpHighSlot] = 0;
+  QString text = StatusText(data.InterfaceKind, s);
+  if (s != 0) {
+    show(texts::kInitFailedPrefix + text, false);
+    data.Connected = 0;
+    return;
+  }
+  data.Connected = 1;
+
+  s = DriverSetConfig(data.InterfaceKind, handle, static_cast<int32_t>(BaudCodeToRate(rateCode)),
+                      BaudTiming(rateCode), 2);
+  text = StatusText(data.InterfaceKind, s);
+  if (s != 0) {
+    show(texts::kInitFailedPrefix + text, false);
+    CloseNew(data, handle);
+    return;
+  }
+
+  uint8_t idBytes[12] = {};
+  TCommandBytes bytes{};
+  for (uint8_t sub = 0; sub < 3; ++sub) {
+    for (int i = 1; i < 5; ++i) bytes[i] = 0;  // byte 1 stays as the previous reply left it
+    uint8_t status = 0;
+    SendCommand(data.InterfaceKind, handle, address, Identify, sub, bytes, status);
+    text = StatusText(data.InterfaceKind, status);
+    if (status != 0) {
+      show(text, false);
+      CloseNew(data, handle);
+      return;
+    }
+    for (int i = 0; i < 4; ++i) idBytes[4 * sub + i] = bytes[1 + i];
+  }
+
+  data.ModuleIdent = IdentificationText(idBytes);
+  show(texts::kInitSucceededPrefix + data.ModuleIdent, true);
+  data.ModuleAddress = address;
+  data.BaudRate = BaudCodeToRate(rateCode);
+  data.StatusText = TextVPoradku;
+  data.DriverHandle = handle;
+}
