@@ -8,6 +8,7 @@
 
 #include "app/StatusBar.h"
 #include "app/TextDisplay.h"
+#include "config/NastavAdr.h"
 #include "connection/Pripojeni.h"
 #include "driver/Zxxx380.h"
 
@@ -130,4 +131,4 @@ void TForm1::Pipojen1Click() {
   ShowConnectionInStatusBar();
 }
 
-void TForm1::AdresaRychlost1Click() {}
+void TForm1::AdresaRychlost1Click() { RunDialog<TForm12>(); }

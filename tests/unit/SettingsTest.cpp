@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QtPrinters.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 

@@ -1,0 +1,24 @@
+#include "config/AdresaRychlost.h"
+
+#include "app/IntegerText.h"
+#include "driver/ValueEncodings.h"
+
+bool CheckRange(const QString& text, int lo, int hi, int& value) {
+  const auto v = ParseInteger(text);
+  if (!v || *v < lo || *v > hi) return false;
+  value = *v;
+  return true;
+}
+
+QString TakeAddressAndRate(const QString& addressText, int rateIndex, TConfig& image) {
+  int address = 0;
+  if (!CheckRange(addressText, 0, 255, address)) {
+    return QStringLiteral(" Adresa modulu musí být v rozsahu 0-255.");
+  }
+  image.Address = static_cast<uint8_t>(address);
+  if (rateIndex < 0 || rateIndex >= kBaudCodeCount) {
+    return QStringLiteral(" Komunikační rychlost musí být v rozsahu 600Bd-115200Bd.");
+  }
+  image.BaudCode = static_cast<uint8_t>(rateIndex);
+  return QStringLiteral(" ");
+}

@@ -1,0 +1,35 @@
+#include "config/NastavAdr.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/Widgets.h"
+#include "config/AdresaRychlost.h"
+#include "driver/ValueEncodings.h"
+
+TForm12::TForm12(QWidget* parent)
+    : TSettingsDialog(parent, "Form12", QStringLiteral("Nastavení komunikační adresy a rychlosti"),
+                      AddressRateTransfer()) {
+  Label1 = MakeLabel(this, "Label1", QStringLiteral("Adresa modulu  (0-255)"));
+  Edit1 = MakeEdit(this, "Edit1");
+  Label2 = MakeLabel(this, "Label2", QStringLiteral("Komunikační rychlost"));
+  ComboBox1 = MakeComboBox(this, "ComboBox1", BaudRateItems());
+  auto* grid = new QGridLayout;
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(Edit1, 0, 1);
+  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(ComboBox1, 1, 1);
+  Body()->addLayout(grid);
+}
+
+void TForm12::ZapisOkno(const TConfig& image) {
+  Edit1->setText(QString::number(image.Address));
+  ComboBox1->setCurrentIndex(image.BaudCode < kBaudCodeCount ? image.BaudCode : -1);
+}
+
+void TForm12::PrectiOkno(TConfig& image) {
+  ShowStatus(TakeAddressAndRate(Edit1->text(), ComboBox1->currentIndex(), image));
+}

@@ -1,0 +1,158 @@
+#include "config/Transfer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/QtPrinters.h"
+
+#include <QStringList>
+
+#include "driver/CommandExchange.h"
+
+#include "simulator/Module.h"
+#include "tests/support/FakeDriver.h"
+
+namespace {
+
+class TransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Reset();
+    fake::AttachModule(module_);
+    SetDriverDirectory(fake::FullDirectory());
+    SetDefaults(&data_);
+    ASSERT_EQ(DriverInit(0, data_.DriverHandle, TInitParams{}), 0);
+    data_.Connected = 1;
+    io_.show = [this](const QString& t) { shown_ << t; };
+    io_.pause = [this] { ++pauses_; };
+  }
+  void TearDown() override {
+    DriverDone(0, data_.DriverHandle);
+    SetDriverDirectory("");
+  }
+  // The module answers unless refuse gives a module status for the request;
+  // alter may then change its reply.
+  void Intercept(std::function<int32_t(const int32_t*)> refuse,
+                 std::function<void(const int32_t*, int32_t*)> alter = {}) {
+    auto inner = fake::Driver().sendHandler;
+    fake::Driver().sendHandler = [=](const int32_t* rq, int32_t* rp, int32_t& x, int32_t& ms) {
+      if (const int32_t status = refuse(rq)) {
+        ms = status;
+        return 0;
+      }
+      const int32_t r = inner(rq, rp, x, ms);
+      if (alter) alter(rq, rp);
+      return r;
+    };
+  }
+
+  qr360sim::Module module_;
+  TData data_{};
+  TransferIo io_;
+  QStringList shown_;
+  int pauses_ = 0;
+};
+
+TEST_F(TransferTest, ReadProgressByListLength) {
+  const struct {
+    const TransferList* list;
+    QStringList percents;
+  } cases[] = {
+      {&AinTransfer(), {"100"}},
+      {&AddressRateTransfer(), {"50", "100"}},
+      {&DigitalTransfer(),
+       {"8", "16", "25", "33", "41", "50", "58", "66", "75", "83", "91", "100"}},
+  };
+  for (const auto& c : cases) {
+    shown_.clear();
+    TConfig image = DefaultConfig();
+    ReadTransfer(&data_, *c.list, image, io_);
+    QStringList expected{" Probíhá čtení konfigurace z modulu (0 %)"};
+    for (const auto& p : c.percents) expected << " Probíhá čtení konfigurace z modulu (" + p + " %)";
+    expected << " Konfigurace přečtena.";
+    EXPECT_EQ(shown_, expected);
+  }
+  EXPECT_EQ(pauses_, 0 + 1 + 11);  // between registers only
+}
+
+TEST_F(TransferTest, ReadStoresTheRegistersInTheirBytes) {
+  module_.Poke(63, 17);
+  module_.Poke(62, 7);
+  module_.Poke(41, 0x80);
+  module_.Poke(36, 0x02);
+  TConfig image{};
+  ReadTransfer(&data_, AddressRateTransfer(), image, io_);
+  ReadTransfer(&data_, DigitalTransfer(), image, io_);
+  EXPECT_EQ(image.Address, 17);
+  EXPECT_EQ(image.BaudCode, 7);
+  EXPECT_EQ(image.DoutPowerOn[3], 0x80);
+  EXPECT_EQ(image.DinNegation[1], 0x02);
+  EXPECT_EQ(image.DoutNegation[2], 0xFF);
+  for (const auto& rq : fake::Driver().requests) {
+    EXPECT_EQ(rq[1], ReadRegister);
+    EXPECT_EQ(std::vector<int32_t>(rq.begin() + 3, rq.end()),
+              (std::vector<int32_t>{0, rq[4], rq[4], 0, 0}));
+  }
+}
+
+TEST_F(TransferTest, ReadFailingAtTheFirstRegisterStoresNothing) {
+  data_.ModuleAddress = 5;  // nobody answers there
+  TConfig image = DefaultConfig();
+  ReadTransfer(&data_, AddressRateTransfer(), image, io_);
+  EXPECT_EQ(shown_, (QStringList{" Probíhá čtení konfigurace z modulu (0 %)", " chyba ovladače 1"}));
+  EXPECT_EQ(image, DefaultConfig());
+}
+
+TEST_F(TransferTest, WriteSendsEveryValueTwiceAndReadsItBack) {
+  TConfig image = DefaultConfig();
+  image.Address = 9;
+  image.BaudCode = 6;
+  WriteTransfer(&data_, AddressRateTransfer(), image, io_);
+  EXPECT_EQ(shown_.back(), " Konfigurace zapsána.");
+  EXPECT_EQ(shown_[1], " Probíhá zápis konfigurace do modulu (50 %)");
+  const std::vector<std::array<int32_t, 8>> expected = {
+      {0, 103, 0, 0, 63, 63, 9, 9}, {0, 102, 0, 0, 63, 63, 0, 0},  // read-back at the old address
+      {0, 103, 0, 0, 62, 62, 6, 6}, {0, 102, 0, 0, 62, 62, 0, 0}};
+  EXPECT_EQ(fake::Driver().requests, expected);
+  EXPECT_EQ(module_.memory()[63], 9);
+  EXPECT_EQ(module_.ActiveAddress(), 0);
+}
+
+TEST_F(TransferTest, WriteFailingHalfWayLeavesEarlierRegistersWritten) {
+  Intercept([](const int32_t* rq) { return rq[1] == 103 && rq[4] == 39 ? 22 : 0; });
+  TConfig image = DefaultConfig();
+  for (auto& b : image.DoutPowerOn) b = 0x11;
+  for (auto& b : image.DinNegation) b = 0x22;
+  for (auto& b : image.DoutNegation) b = 0x33;
+  WriteTransfer(&data_, DigitalTransfer(), image, io_);
+  EXPECT_EQ(shown_.back(), " chyba ovladače 22");
+  EXPECT_EQ(shown_[shown_.size() - 2], " Probíhá zápis konfigurace do modulu (50 %)");
+  const struct {
+    int reg, value;
+  } memory[] = {{32, 0x11}, {35, 0x11}, {38, 0x11}, {41, 0x11}, {33, 0x22}, {36, 0x22},
+                {39, 0xFF}, {42, 0xFF}, {34, 0xFF}, {37, 0xFF}, {40, 0xFF}, {43, 0xFF}};
+  for (const auto& m : memory) EXPECT_EQ(module_.memory()[m.reg], m.value) << m.reg;
+}
+
+TEST_F(TransferTest, ReadBackMismatchStopsTheWrite) {
+  Intercept([](const int32_t*) { return 0; },
+            [](const int32_t* rq, int32_t* rp) {
+              if (rq[1] == 102 && rq[4] == 63) rp[2] ^= 1;  // the module answers another value
+            });
+  TConfig image = DefaultConfig();
+  image.BaudCode = 2;
+  WriteTransfer(&data_, AddressRateTransfer(), image, io_);
+  EXPECT_EQ(shown_.back(), " Chyba zápisu dat.");
+  EXPECT_EQ(module_.memory()[62], 4);  // not written
+}
+
+TEST_F(TransferTest, NoUsableConnectionSendsAndShowsNothing) {
+  data_.Connected = 0;
+  TConfig image = DefaultConfig();
+  ReadTransfer(&data_, AinTransfer(), image, io_);
+  WriteTransfer(&data_, AinTransfer(), image, io_);
+  ReadTransfer(nullptr, AinTransfer(), image, io_);
+  EXPECT_TRUE(shown_.isEmpty());
+  EXPECT_EQ(fake::Driver().Count("Send"), 0);
+}
+
+}  // namespace
