@@ -1,0 +1,35 @@
+// Writes PNG pictures of the windows into a directory, for a reviewer's eyes:
+// qr360-screenshots DIR (run by scripts/screenshots under Xvfb).
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "app/Hlavni.h"
+#include "config/NastavAdr.h"
+#include "connection/Pripojeni.h"
+
+namespace {
+
+bool Save(QWidget& w, const QString& dir, const char* name) {
+  w.show();
+  QApplication::processEvents();
+  return w.grab().save(dir + "/" + name + ".png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+  QDir().mkpath(dir);
+  TForm1 main(dir + "/W_qr360.ini");
+  TData data{};
+  SetDefaults(&data);
+  TForm2 connection;
+  connection.SetData(&data);
+  TForm12 address;
+  address.SetData(&data);
+  const bool ok = Save(main, dir, "main-window") && Save(connection, dir, "connection-dialog") &&
+                  Save(address, dir, "address-dialog");
+  return ok ? 0 : 1;
+}
