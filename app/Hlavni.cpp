@@ -14,7 +14,9 @@
 
 namespace {
 
-TData* AllocateRecord() { return new (std::nothrow) TData(); }
+TData* AllocateRecord() {
+  return new (std::nothrow) TData();
+}
 
 void ShowErrorBox(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), text);
@@ -108,13 +110,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TForm1::Konec2Click() { close(); }
+void TForm1::Konec2Click() {
+  close();
+}
 
 void TForm1::ShowConnectionInStatusBar() {
   statusBar_->SetText(0, QStringLiteral(" Modul  ") + DisplayText(data_->ModuleIdent));
   statusBar_->SetText(1, QStringLiteral(" Adresa  ") + QString::number(data_->ModuleAddress));
-  statusBar_->SetText(2, QStringLiteral(" Rychlost  ") + QString::number(data_->BaudRate) +
-                             QStringLiteral("Bd"));
+  statusBar_->SetText(
+      2, QStringLiteral(" Rychlost  ") + QString::number(data_->BaudRate) + QStringLiteral("Bd"));
 }
 
 template <typename Dialog>
@@ -131,4 +135,6 @@ void TForm1::Pipojen1Click() {
   ShowConnectionInStatusBar();
 }
 
-void TForm1::AdresaRychlost1Click() { RunDialog<TForm12>(); }
+void TForm1::AdresaRychlost1Click() {
+  RunDialog<TForm12>();
+}

@@ -29,7 +29,9 @@ const QString kNames[6] = {QStringLiteral("COMx"),    QStringLiteral("KD-380"),
 
 // Unsigned fields go through the signed integer keys bit for bit, so that a
 // value survives a save and a load whatever its size.
-int32_t AsInt(uint32_t v) { return static_cast<int32_t>(v); }
+int32_t AsInt(uint32_t v) {
+  return static_cast<int32_t>(v);
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ QString SettingsFilePath() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/W_qr360.ini");
 }
 
-QString InterfaceName(uint8_t kind) { return kind <= 5 ? kNames[kind] : kNames[0]; }
+QString InterfaceName(uint8_t kind) {
+  return kind <= 5 ? kNames[kind] : kNames[0];
+}
 
 int InterfaceKindOfName(const QString& name) {
   for (int k = 0; k < 6; ++k) {

@@ -22,6 +22,10 @@ void TStatusBar::SetText(int panel, const QString& text) {
   repaint();
 }
 
-QString TStatusBar::Text(int panel) const { return panels_.at(panel)->text(); }
+QString TStatusBar::Text(int panel) const {
+  return panels_.at(panel)->text();
+}
 
-int TStatusBar::PanelWidth(int panel) const { return panels_.at(panel)->minimumWidth(); }
+int TStatusBar::PanelWidth(int panel) const {
+  return panels_.at(panel)->minimumWidth();
+}

@@ -24,8 +24,8 @@ const TransferList& DigitalTransfer() {
     } groups[] = {{regs::kDoutPowerOn, 12}, {regs::kDinNegation, 4}, {regs::kDoutNegation, 8}};
     for (const auto& g : groups) {
       for (uint8_t i = 0; i < 4; ++i) {
-        l.push_back({static_cast<uint8_t>(g.firstRegister + 3 * i),
-                     static_cast<uint8_t>(g.firstByte + i)});
+        l.push_back(
+            {static_cast<uint8_t>(g.firstRegister + 3 * i), static_cast<uint8_t>(g.firstByte + i)});
       }
     }
     return l;

@@ -39,9 +39,13 @@ TSettingsDialog::TSettingsDialog(QWidget* parent, const char* objectName, const 
   connect(Button4, &QPushButton::clicked, this, &TSettingsDialog::Button4Click);
 }
 
-QString TSettingsDialog::StatusText() const { return statusBar_->Text(0); }
+QString TSettingsDialog::StatusText() const {
+  return statusBar_->Text(0);
+}
 
-void TSettingsDialog::ShowStatus(const QString& text) { statusBar_->SetText(0, text); }
+void TSettingsDialog::ShowStatus(const QString& text) {
+  statusBar_->SetText(0, text);
+}
 
 namespace {
 TransferIo IoFor(TStatusBar* bar) {
@@ -110,7 +114,9 @@ void TSettingsDialog::Button4Click() {
   if (!busy_) QDialog::reject();
 }
 
-void TSettingsDialog::reject() { Button4Click(); }
+void TSettingsDialog::reject() {
+  Button4Click();
+}
 
 void TSettingsDialog::closeEvent(QCloseEvent* event) {
   if (busy_) {

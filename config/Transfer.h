@@ -33,6 +33,6 @@ uint8_t WriteConfigRegister(const TData& data, uint8_t reg, uint8_t value);
 QString StatusLine(const TData& data, uint8_t status);
 
 namespace texts {
-extern const QString kNotConnected;  // " Připojení k modulu není inicializováno."
+extern const QString kNotConnected;   // " Připojení k modulu není inicializováno."
 extern const QString kWriteMismatch;  // " Chyba zápisu dat."
 }  // namespace texts

@@ -109,8 +109,7 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
     }
     case kind::kIsa: {
       // Four characters are taken as three hexadecimal digits and a suffix ("2A0h").
-      const QString text =
-          c.edit2.size() == 4 ? u'$' + c.edit2.left(3) : QStringLiteral("$300");
+      const QString text = c.edit2.size() == 4 ? u'$' + c.edit2.left(3) : QStringLiteral("$300");
       const int32_t b = ParseInteger(text).value_or(0x300);
       c.edit2 = IsaBaseText(static_cast<uint16_t>(b & 0xFFFF));
       data.IsaBaseAddress = static_cast<uint16_t>(b & 0xFFFF);

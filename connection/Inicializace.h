@@ -11,10 +11,10 @@
 
 // What the connection dialog's controls hold.
 struct ConnectionControls {
-  QString edit1;  // module address
-  QString edit2;  // COM port, ISA base address or IP address
-  QString edit3;  // UDP port
-  QString edit4;  // UDP timeout
+  QString edit1;            // module address
+  QString edit2;            // COM port, ISA base address or IP address
+  QString edit3;            // UDP port
+  QString edit4;            // UDP timeout
   int rateIndex = -1;       // ComboBox1, -1 when no item is selected
   int interfaceIndex = -1;  // ComboBox2, -1 when no item is selected
 };

@@ -21,11 +21,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   setFixedSize(592, 373);
 
   Label5 = MakeLabel(this, "Label5", QStringLiteral("Komunikační rozhraní"));
-  ComboBox2 = MakeComboBox(this, "ComboBox2",
-                           {QStringLiteral("Standardní COMx"), QStringLiteral("ISA karta KD-380"),
-                            QStringLiteral("PCI karta KD-1380"),
-                            QStringLiteral("USB konvertor VH-1380"),
-                            QStringLiteral("LAN konvertor QR-1380")});
+  ComboBox2 =
+      MakeComboBox(this, "ComboBox2",
+                   {QStringLiteral("Standardní COMx"), QStringLiteral("ISA karta KD-380"),
+                    QStringLiteral("PCI karta KD-1380"), QStringLiteral("USB konvertor VH-1380"),
+                    QStringLiteral("LAN konvertor QR-1380")});
   Label3 = MakeLabel(this, "Label3", QString());
   Edit2 = MakeEdit(this, "Edit2");
   Label6 = MakeLabel(this, "Label6", QString());
@@ -45,8 +45,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
   auto* grid = new QGridLayout;
   int row = 0;
-  for (auto [label, field] : {std::pair<QWidget*, QWidget*>{Label5, ComboBox2}, {Label3, Edit2},
-                              {Label6, Edit3}, {Label7, Edit4}, {Label1, Edit1},
+  for (auto [label, field] : {std::pair<QWidget*, QWidget*>{Label5, ComboBox2},
+                              {Label3, Edit2},
+                              {Label6, Edit3},
+                              {Label7, Edit4},
+                              {Label1, Edit1},
                               {Label2, ComboBox1}}) {
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row++, 1);
@@ -122,4 +125,6 @@ void TForm2::Button1Click() {
   Edit2->setText(c.edit2);
 }
 
-void TForm2::Button2Click() { close(); }
+void TForm2::Button2Click() {
+  close();
+}

@@ -1,8 +1,8 @@
 #include "driver/ValueEncodings.h"
 
 namespace {
-constexpr uint32_t kRates[kBaudCodeCount] = {600, 1200, 2400, 4800, 9600, 19200, 38400, 57600,
-                                             115200};
+constexpr uint32_t kRates[kBaudCodeCount] = {600,   1200,  2400,  4800,  9600,
+                                             19200, 38400, 57600, 115200};
 constexpr int32_t kTimings[kBaudCodeCount] = {100, 100, 50, 25, 13, 7, 5, 5, 5};
 }  // namespace
 

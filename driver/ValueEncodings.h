@@ -8,7 +8,9 @@
 double DecodeDecimal(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
 
 // Number of decimal places of an encoded value (exponent byte without bit 7).
-inline int DecimalPlaces(uint8_t b3) { return b3 & 0x7F; }
+inline int DecimalPlaces(uint8_t b3) {
+  return b3 & 0x7F;
+}
 
 inline constexpr int kBaudCodeCount = 9;
 inline constexpr uint8_t kDefaultBaudCode = 4;  // 9600 Bd

@@ -27,7 +27,9 @@ struct Binding {
 Binding gBinding;
 std::string gDirectory;
 
-bool KindHasLibrary(uint8_t kind) { return kind <= 4; }
+bool KindHasLibrary(uint8_t kind) {
+  return kind <= 4;
+}
 
 void Unload() {
   if (gBinding.library != nullptr) dlclose(gBinding.library);
@@ -54,9 +56,13 @@ std::string DriverLibraryFile(uint8_t kind) {
   return KindHasLibrary(kind) ? std::string(kLibraryNames[kind]) + ".so" : std::string();
 }
 
-void SetDriverDirectory(const std::string& directory) { gDirectory = directory; }
+void SetDriverDirectory(const std::string& directory) {
+  gDirectory = directory;
+}
 
-std::string DriverDirectory() { return gDirectory.empty() ? ExecutableDirectory() : gDirectory; }
+std::string DriverDirectory() {
+  return gDirectory.empty() ? ExecutableDirectory() : gDirectory;
+}
 
 int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params) {
   TInitParams block = params;

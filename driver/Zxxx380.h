@@ -18,9 +18,9 @@ inline constexpr int32_t kOk = 0;
 inline constexpr int32_t kTimeout = 1;
 inline constexpr int32_t kRequestNotAssembled = 9;
 inline constexpr int32_t kNoDriver = 10;
-inline constexpr int32_t kLoadFailedBase = 100;   // + interface kind
-inline constexpr int32_t kBadLibraryBase = 110;   // + interface kind
-inline constexpr int32_t kUnknownFold = 255;      // non-zero status whose low byte is 0
+inline constexpr int32_t kLoadFailedBase = 100;  // + interface kind
+inline constexpr int32_t kBadLibraryBase = 110;  // + interface kind
+inline constexpr int32_t kUnknownFold = 255;     // non-zero status whose low byte is 0
 }  // namespace status
 
 int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params);

@@ -10,10 +10,10 @@ namespace qr360sim {
 
 // Faults applied to the module's next replies, in this order: drop, corrupt, delay.
 struct Faults {
-  int drop = 0;         // replies not sent
-  int corrupt = 0;      // replies sent with a damaged byte
-  int delayCount = 0;   // replies held back ...
-  int delayMs = 0;      // ... by this long
+  int drop = 0;        // replies not sent
+  int corrupt = 0;     // replies sent with a damaged byte
+  int delayCount = 0;  // replies held back ...
+  int delayMs = 0;     // ... by this long
 };
 
 class Console {

@@ -9,7 +9,9 @@ constexpr uint32_t kRates[9] = {600, 1200, 2400, 4800, 9600, 19200, 38400, 57600
 constexpr char kName[9] = "QR-360  ";
 constexpr char kVersion[5] = "1.00";
 
-Reply Fail(const Request& rq, uint8_t status) { return Reply{rq.address, rq.command, status, 0, {}}; }
+Reply Fail(const Request& rq, uint8_t status) {
+  return Reply{rq.address, rq.command, status, 0, {}};
+}
 
 Reply Ok(const Request& rq, std::array<uint8_t, 4> r) {
   return Reply{rq.address, rq.command, 0, 0, r};
@@ -45,9 +47,13 @@ Memory Module::FactoryMemory() {
   return m;
 }
 
-Module::Module(const Memory& memory) : memory_(memory) { PowerCycle(); }
+Module::Module(const Memory& memory) : memory_(memory) {
+  PowerCycle();
+}
 
-uint32_t Module::ActiveBaud() const { return activeBaudCode_ < 9 ? kRates[activeBaudCode_] : 0; }
+uint32_t Module::ActiveBaud() const {
+  return activeBaudCode_ < 9 ? kRates[activeBaudCode_] : 0;
+}
 
 uint32_t Module::Group(uint8_t first) const {
   uint32_t bits = 0;
@@ -55,7 +61,9 @@ uint32_t Module::Group(uint8_t first) const {
   return bits;
 }
 
-uint32_t Module::DoutTerminals() const { return doutLogical_ ^ Group(reg::kDoutNegation); }
+uint32_t Module::DoutTerminals() const {
+  return doutLogical_ ^ Group(reg::kDoutNegation);
+}
 
 void Module::PowerCycle() {
   activeAddress_ = memory_[reg::kAddress];

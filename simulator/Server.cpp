@@ -19,7 +19,9 @@ namespace qr360sim {
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+void OnSignal(int) {
+  gStop = 1;
+}
 
 int64_t Now() {
   using namespace std::chrono;
@@ -28,16 +30,26 @@ int64_t Now() {
 
 uint32_t RateOf(speed_t s) {
   switch (s) {
-    case B600: return 600;
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
+    case B600:
+      return 600;
+    case B1200:
+      return 1200;
+    case B2400:
+      return 2400;
+    case B4800:
+      return 4800;
+    case B9600:
+      return 9600;
+    case B19200:
+      return 19200;
+    case B38400:
+      return 38400;
+    case B57600:
+      return 57600;
+    case B115200:
+      return 115200;
+    default:
+      return 0;
   }
 }
 
@@ -53,7 +65,9 @@ std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults,
                                         const zframe::Frame& request, int& delayMs) {
   delayMs = 0;
   if (!zframe::CrcOk(request)) return std::nullopt;  // noise on the bus
-  const Request rq{request[0], request[1], request[2],
+  const Request rq{request[0],
+                   request[1],
+                   request[2],
                    {request[3], request[4], request[5], request[6], request[7]}};
   const auto reply = module.Handle(rq);
   if (!reply) return std::nullopt;

@@ -15,17 +15,17 @@
 namespace qr360sim {
 
 struct ServerOptions {
-  std::string link;                // symlink to the pty slave; empty for none
+  std::string link;  // symlink to the pty slave; empty for none
   std::string udpAddress = "127.0.0.1";
-  int udpPort = 5000;              // 0 picks a free port; -1 serves no UDP
-  std::string consolePipe;         // a named pipe read as a second console
-  bool wireTime = false;           // hold each exchange for its transmission time
+  int udpPort = 5000;       // 0 picks a free port; -1 serves no UDP
+  std::string consolePipe;  // a named pipe read as a second console
+  bool wireTime = false;    // hold each exchange for its transmission time
 };
 
 // The reply frame of a request frame as the faults let it out: nothing when
 // dropped; a damaged byte when corrupted; delayMs set when held back.
-std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults, const zframe::Frame& request,
-                                        int& delayMs);
+std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults,
+                                        const zframe::Frame& request, int& delayMs);
 
 class Server {
  public:

@@ -19,7 +19,9 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool Same(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool Same(const std::string& a, const std::string& b) {
+  return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
 
 // The key=value pairs of one section.
 std::vector<std::pair<std::string, std::string>> Section(const std::string& path,
@@ -53,7 +55,9 @@ std::string LibraryDirectory() {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-std::string DriversIniPath() { return LibraryDirectory() + "/drivers.ini"; }
+std::string DriversIniPath() {
+  return LibraryDirectory() + "/drivers.ini";
+}
 
 }  // namespace
 
@@ -78,9 +82,13 @@ std::optional<std::string> DriversIniHexKey(const std::string& section, unsigned
   return std::nullopt;
 }
 
-std::string ComKey(int port) { return "COM" + std::to_string(port); }
+std::string ComKey(int port) {
+  return "COM" + std::to_string(port);
+}
 
-std::string DefaultComDevice(int port) { return "/dev/ttyS" + std::to_string(port - 1); }
+std::string DefaultComDevice(int port) {
+  return "/dev/ttyS" + std::to_string(port - 1);
+}
 
 std::optional<std::string> FirstUsbSerialDevice() {
   std::vector<std::string> names;

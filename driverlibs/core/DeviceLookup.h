@@ -18,9 +18,9 @@ std::optional<std::string> DriversIniHexKey(const std::string& section, unsigned
 std::optional<std::string> IniValue(const std::string& path, const std::string& section,
                                     const std::string& key);
 
-std::string ComKey(int port);                      // "COM<port>"
-std::string DefaultComDevice(int port);            // /dev/ttyS<port-1>
-std::optional<std::string> FirstUsbSerialDevice();  // first /dev/ttyUSB*
+std::string ComKey(int port);                             // "COM<port>"
+std::string DefaultComDevice(int port);                   // /dev/ttyS<port-1>
+std::optional<std::string> FirstUsbSerialDevice();        // first /dev/ttyUSB*
 std::optional<std::string> TtyWithIoPort(unsigned base);  // /sys/class/tty/*/port
 
 }  // namespace zdrv

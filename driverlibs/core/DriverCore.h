@@ -27,7 +27,9 @@ int32_t ErrorEntry(int32_t code, int32_t* buffer);
 
 // The six entries that are the same in every library; Init is each library's own.
 #define ZDRV_COMMON_ENTRIES(NAME)                                                          \
-  ZDRIVER_EXPORT int32_t NAME##_Version(int32_t* v) { return zdrv::VersionEntry(v); }      \
+  ZDRIVER_EXPORT int32_t NAME##_Version(int32_t* v) {                                      \
+    return zdrv::VersionEntry(v);                                                          \
+  }                                                                                        \
   ZDRIVER_EXPORT int32_t NAME##_SetConfig(int32_t h, int32_t a, int32_t b, int32_t c) {    \
     return zdrv::SetConfigEntry(h, a, b, c);                                               \
   }                                                                                        \
@@ -38,7 +40,9 @@ int32_t ErrorEntry(int32_t code, int32_t* buffer);
                                      int32_t* ms) {                                        \
     return zdrv::SendEntry(h, rq, rp, x, ms);                                              \
   }                                                                                        \
-  ZDRIVER_EXPORT int32_t NAME##_Done(int32_t* h) { return zdrv::DoneEntry(h); }            \
+  ZDRIVER_EXPORT int32_t NAME##_Done(int32_t* h) {                                         \
+    return zdrv::DoneEntry(h);                                                             \
+  }                                                                                        \
   ZDRIVER_EXPORT int32_t NAME##_Error(int32_t code, int32_t* buffer) {                     \
     return zdrv::ErrorEntry(code, buffer);                                                 \
   }

@@ -51,6 +51,8 @@ class Assembler {
 };
 
 // 3.5 character times at a baud rate, in microseconds.
-inline int64_t SilenceGapMicros(uint32_t baud) { return WireMicros(1, baud) * 7 / 2; }
+inline int64_t SilenceGapMicros(uint32_t baud) {
+  return WireMicros(1, baud) * 7 / 2;
+}
 
 }  // namespace zframe

@@ -15,16 +15,35 @@ namespace {
 
 bool SpeedOf(int32_t baud, speed_t& speed) {
   switch (baud) {
-    case 600: speed = B600; return true;
-    case 1200: speed = B1200; return true;
-    case 2400: speed = B2400; return true;
-    case 4800: speed = B4800; return true;
-    case 9600: speed = B9600; return true;
-    case 19200: speed = B19200; return true;
-    case 38400: speed = B38400; return true;
-    case 57600: speed = B57600; return true;
-    case 115200: speed = B115200; return true;
-    default: return false;
+    case 600:
+      speed = B600;
+      return true;
+    case 1200:
+      speed = B1200;
+      return true;
+    case 2400:
+      speed = B2400;
+      return true;
+    case 4800:
+      speed = B4800;
+      return true;
+    case 9600:
+      speed = B9600;
+      return true;
+    case 19200:
+      speed = B19200;
+      return true;
+    case 38400:
+      speed = B38400;
+      return true;
+    case 57600:
+      speed = B57600;
+      return true;
+    case 115200:
+      speed = B115200;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -59,7 +78,9 @@ int32_t SerialTransport::Open(const std::string& device, std::unique_ptr<Transpo
   return kOk;
 }
 
-SerialTransport::~SerialTransport() { close(fd_); }
+SerialTransport::~SerialTransport() {
+  close(fd_);
+}
 
 int32_t SerialTransport::Configure(int32_t baud, int32_t timing) {
   speed_t speed;

@@ -28,10 +28,14 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
   return kOk;
 }
 
-UdpTransport::~UdpTransport() { close(fd_); }
+UdpTransport::~UdpTransport() {
+  close(fd_);
+}
 
 // The converter sets the line speed itself; the rate is kept for GetConfig.
-int32_t UdpTransport::Configure(int32_t, int32_t timing) { return timing > 0 ? kOk : kBadConfig; }
+int32_t UdpTransport::Configure(int32_t, int32_t timing) {
+  return timing > 0 ? kOk : kBadConfig;
+}
 
 int32_t UdpTransport::Exchange(const zframe::Frame& request, zframe::Frame& reply) {
   uint8_t buf[64];

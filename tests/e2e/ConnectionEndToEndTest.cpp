@@ -20,8 +20,8 @@ class ConnectionEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sim_.Started());
-    SetDriverDirectory(PrepareDriverDirectory(tmp_.path().toStdString(),
-                                              "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
+    SetDriverDirectory(
+        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
     SetDefaults(&data_);
   }
   void TearDown() override {

@@ -170,7 +170,7 @@ TEST_F(DriverLibrariesTest, InitFailures) {
     int32_t port;
     int32_t status;
   } cases[] = {
-      {4, "192.168.0", 5000, 8}, {4, "", 5000, 8}, {4, "localhost", 5000, 8},
+      {4, "192.168.0", 5000, 8}, {4, "", 5000, 8},       {4, "localhost", 5000, 8},
       {4, "127.0.0.1", 0, 8},    {1, nullptr, 0x2A0, 4},  // no device for base 0x2A0
   };
   for (const auto& c : cases) {
@@ -184,9 +184,9 @@ TEST_F(DriverLibrariesTest, InitFailures) {
     int32_t h = 0;
     EXPECT_EQ(DriverInit(c.kind, h, params), c.status) << (c.ip ? c.ip : "isa");
   }
-  SetDriverDirectory(PrepareDriverDirectory(tmp_.path().toStdString() + "/bad",
-                                            "[ZKD1380]\ndevice=/nonexistent/tty\n[ZCOM380]\nCOM1=" +
-                                                sim_.Pty() + "\n"));
+  SetDriverDirectory(PrepareDriverDirectory(
+      tmp_.path().toStdString() + "/bad",
+      "[ZKD1380]\ndevice=/nonexistent/tty\n[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
   int32_t h = 0;
   EXPECT_EQ(DriverInit(2, h, TInitParams{}), 4);
   EXPECT_EQ(DriverStatusText(2, 4), "Rozhraní nelze otevřít");

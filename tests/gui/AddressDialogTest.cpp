@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/QtPrinters.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +8,7 @@
 #include "config/NastavAdr.h"
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/QtPrinters.h"
 
 namespace {
 
@@ -65,8 +64,8 @@ TEST_F(AddressDialogTest, AddressCheck) {
     Edit1()->setText(c.text);
     Rates()->setCurrentIndex(6);
     form_.PrectiOkno(image);
-    EXPECT_EQ(form_.StatusText(), c.valid ? QString(" ")
-                                          : QString(" Adresa modulu musí být v rozsahu 0-255."))
+    EXPECT_EQ(form_.StatusText(),
+              c.valid ? QString(" ") : QString(" Adresa modulu musí být v rozsahu 0-255."))
         << c.text;
     EXPECT_EQ(image.Address, c.address) << c.text;
     EXPECT_EQ(image.BaudCode, c.valid ? 6 : 2) << c.text;
@@ -132,8 +131,7 @@ TEST_F(AddressDialogTest, WithoutConnectionReadAndWriteOnlySaySo) {
 TEST_F(AddressDialogTest, ClicksDuringARunningTransferAreIgnored) {
   auto inner = fake::Driver().sendHandler;
   int clicks = 0;
-  fake::Driver().sendHandler = [&, inner](const int32_t* rq, int32_t* rp, int32_t& x,
-                                          int32_t& ms) {
+  fake::Driver().sendHandler = [&, inner](const int32_t* rq, int32_t* rp, int32_t& x, int32_t& ms) {
     // The window processes messages between commands: a user's click arrives now.
     if (clicks++ == 0) {
       EXPECT_TRUE(form_.TransferRunning());

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/QtPrinters.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +14,7 @@
 #include "connection/Pripojeni.h"
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/QtPrinters.h"
 
 namespace {
 
@@ -135,8 +134,8 @@ TEST_F(ConnectionDialogTest, FailureRowsLeaveTheEarlierConnectionValues) {
        "Chyba inicializace připojení - chyba ovladače 4", 0},
       {"SetConfig failed", [] { fake::Driver().setConfigResult = 6; },
        "Chyba inicializace připojení - chyba ovladače 6", 1},
-      {"identification failed", [&] { Get<QLineEdit>("Edit1")->setText("5"); },
-       "chyba ovladače 1", 1},  // nobody answers at address 5: timeout, text alone
+      {"identification failed", [&] { Get<QLineEdit>("Edit1")->setText("5"); }, "chyba ovladače 1",
+       1},  // nobody answers at address 5: timeout, text alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,7 +213,7 @@ TEST_F(ConnectionDialogTest, IsaBaseAddressRule) {
     const char* typed;
     int32_t base;
     const char* shown;
-  } cases[] = {{"2A0h", 0x2A0, "2A0h"}, {"2a0h", 0x2A0, "2A0h"}, {"2A0", 0x300, "300h"},
+  } cases[] = {{"2A0h", 0x2A0, "2A0h"},  {"2a0h", 0x2A0, "2A0h"},  {"2A0", 0x300, "300h"},
                {"0x2A0", 0x300, "300h"}, {"1000h", 0x300, "300h"}, {"xy0h", 0x300, "300h"},
                {"", 0x300, "300h"}};
   Pick(1);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/QtPrinters.h"
-
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -11,6 +9,7 @@
 #include "app/Hlavni.h"
 #include "app/StatusBar.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -72,7 +71,8 @@ TEST_F(MainWindowTest, WindowMenuAndStatusBar) {
     EXPECT_EQ(texts, s.captions);
   }
   for (QAction* a : form.findChildren<QAction*>()) {
-    EXPECT_EQ(a->isVisible(), a->objectName() != "Kalibracevstup1") << a->objectName().toStdString();
+    EXPECT_EQ(a->isVisible(), a->objectName() != "Kalibracevstup1")
+        << a->objectName().toStdString();
   }
 
   TStatusBar* status = form.findChild<TStatusBar*>("StatusBar1");

@@ -13,10 +13,16 @@ State& Driver() {
   return state;
 }
 
-void Reset() { Driver() = State{}; }
+void Reset() {
+  Driver() = State{};
+}
 
-std::string FullDirectory() { return QR360_FAKES_DIR "/full"; }
-std::string PartialDirectory() { return QR360_FAKES_DIR "/partial"; }
+std::string FullDirectory() {
+  return QR360_FAKES_DIR "/full";
+}
+std::string PartialDirectory() {
+  return QR360_FAKES_DIR "/partial";
+}
 
 }  // namespace fake
 

@@ -19,9 +19,9 @@ struct State {
 
   int32_t initResult = 0;
   int32_t initHandle = 0x5A5A;
-  int32_t initValue = -1;           // value argument of the kinds 0 and 1
+  int32_t initValue = -1;               // value argument of the kinds 0 and 1
   std::array<int32_t, 16> initBlock{};  // block of the LAN kind
-  std::string initIpText;           // IP text read through the block during the call
+  std::string initIpText;               // IP text read through the block during the call
 
   int32_t setConfigResult = 0;
   std::array<int32_t, 4> setConfigArgs{};

@@ -18,7 +18,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
-QByteArray Cp(const char* utf8) { return QByteArray::fromStdString(cp1250::FromUtf8(utf8)); }
+QByteArray Cp(const char* utf8) {
+  return QByteArray::fromStdString(cp1250::FromUtf8(utf8));
+}
 
 UnprivilegedFiles::UnprivilegedFiles() : previous_(-1) {
   if (geteuid() == 0) previous_ = setfsuid(65534);

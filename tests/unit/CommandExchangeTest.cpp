@@ -1,7 +1,6 @@
-#include "driver/CommandExchange.h"
-
 #include <gtest/gtest.h>
 
+#include "driver/CommandExchange.h"
 #include "driver/Zxxx380.h"
 #include "tests/support/FakeDriver.h"
 
@@ -46,11 +45,10 @@ TEST_F(CommandExchangeTest, FailuresFoldIntoOneStatusAndZeroTheBytes) {
     int32_t moduleStatus;
     uint8_t expected;
   } cases[] = {
-      {0, 3, 3},     // module status when the driver succeeded
-      {5, 0, 5},     // driver result first
-      {5, 22, 5},
-      {0x107, 0, 7},  // low 8 bits
-      {256, 0, 255},  // never a failure read as success
+      {0, 3, 3},                       // module status when the driver succeeded
+      {5, 0, 5},                       // driver result first
+      {5, 22, 5},      {0x107, 0, 7},  // low 8 bits
+      {256, 0, 255},                   // never a failure read as success
       {0, 0x200, 255},
   };
   for (const auto& c : cases) {

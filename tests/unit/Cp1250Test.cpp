@@ -1,6 +1,6 @@
-#include "driver/Cp1250.h"
-
 #include <gtest/gtest.h>
+
+#include "driver/Cp1250.h"
 
 TEST(Cp1250, CzechLettersHaveTheirCodePageBytes) {
   struct Case {

@@ -1,6 +1,6 @@
-#include "app/Dekl.h"
-
 #include <gtest/gtest.h>
+
+#include "app/Dekl.h"
 
 TEST(ConnectionRecord, FreshRecordHasItsDefaults) {
   TData d{};

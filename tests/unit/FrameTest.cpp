@@ -1,10 +1,10 @@
-#include "driverlibs/core/Frame.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "driverlibs/core/Frame.h"
 
 using zframe::Assembler;
 using zframe::Crc16Modbus;

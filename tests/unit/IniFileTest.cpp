@@ -1,10 +1,9 @@
-#include "app/IniFile.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "app/IniFile.h"
 #include "tests/support/TempFiles.h"
 
 namespace {

@@ -1,8 +1,7 @@
-#include "simulator/Module.h"
-
 #include <gtest/gtest.h>
 
 #include "simulator/Console.h"
+#include "simulator/Module.h"
 
 using namespace qr360sim;
 

@@ -1,13 +1,11 @@
-#include "app/Settings.h"
-
 #include <gtest/gtest.h>
-
-#include "tests/support/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "app/Dekl.h"
+#include "app/Settings.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -36,8 +34,8 @@ TEST_F(SettingsTest, LoadReadsEverySectionAndCutsToFieldWidth) {
   data_.IsaBaseAddress = 0;
   EXPECT_TRUE(LoadSettings(&data_, path_));
   EXPECT_EQ(data_.InterfaceKind, 4);
-  EXPECT_EQ(data_.ModuleAddress, 44);   // 300 cut to 8 bits
-  EXPECT_EQ(data_.BaudRate, 14400u);    // no range test on load
+  EXPECT_EQ(data_.ModuleAddress, 44);  // 300 cut to 8 bits
+  EXPECT_EQ(data_.BaudRate, 14400u);   // no range test on load
   EXPECT_EQ(data_.IsaBaseAddress, 0x300);
   EXPECT_EQ(data_.ComPort, 3);
   EXPECT_EQ(data_.ConverterIpAddress, "10.0.0.7");
@@ -72,8 +70,9 @@ TEST_F(SettingsTest, InterfaceNameDecidesWhetherAndWhichKind) {
 }
 
 TEST_F(SettingsTest, LanSurvivesALoadAndASave) {
-  const QByteArray file = Cp("[Připojení]\r\nRozhraní=LAN\r\nAdresa=2\r\nRychlost=19200\r\n"
-                             "[LAN]\r\nIP adresa=10.1.1.1\r\nUDP port=7000\r\nUDP timeout=300\r\n");
+  const QByteArray file =
+      Cp("[Připojení]\r\nRozhraní=LAN\r\nAdresa=2\r\nRychlost=19200\r\n"
+         "[LAN]\r\nIP adresa=10.1.1.1\r\nUDP port=7000\r\nUDP timeout=300\r\n");
   WriteBytes(path_, file);
   ASSERT_TRUE(LoadSettings(&data_, path_));
   EXPECT_EQ(data_.InterfaceKind, kind::kLan);
@@ -82,8 +81,9 @@ TEST_F(SettingsTest, LanSurvivesALoadAndASave) {
 }
 
 TEST_F(SettingsTest, SaveWritesOnlyTheKeysOfTheCurrentKind) {
-  const QByteArray others = Cp("[COMx]\r\nČíslo portu=4\r\n[KD-380]\r\nBázová adresa=512\r\n"
-                               "[QR-1380]\r\nIP adresa=1.2.3.4\r\nUDP port=1\r\nUDP timeout=2\r\n");
+  const QByteArray others =
+      Cp("[COMx]\r\nČíslo portu=4\r\n[KD-380]\r\nBázová adresa=512\r\n"
+         "[QR-1380]\r\nIP adresa=1.2.3.4\r\nUDP port=1\r\nUDP timeout=2\r\n");
   WriteBytes(path_, Cp("[Připojení]\r\nRozhraní=COMx\r\nAdresa=1\r\nRychlost=600\r\n") + others);
   data_.InterfaceKind = kind::kPci;
   data_.ComPort = 9;
@@ -99,12 +99,15 @@ TEST_F(SettingsTest, SaveByKind) {
     uint8_t kind;
     const char* expected;
   } cases[] = {
-      {1, "[Připojení]\r\nRozhraní=KD-380\r\nAdresa=0\r\nRychlost=9600\r\n"
-          "[KD-380]\r\nBázová adresa=672\r\n"},  // base address in decimal
-      {4, "[Připojení]\r\nRozhraní=QR-1380\r\nAdresa=0\r\nRychlost=9600\r\n"
-          "[QR-1380]\r\nIP adresa=192.168.0.99\r\nUDP port=5000\r\nUDP timeout=100\r\n"},
-      {255, "[Připojení]\r\nRozhraní=COMx\r\nAdresa=0\r\nRychlost=9600\r\n"
-            "[COMx]\r\nČíslo portu=1\r\n"},  // no interface chosen: as the COM port
+      {1,
+       "[Připojení]\r\nRozhraní=KD-380\r\nAdresa=0\r\nRychlost=9600\r\n"
+       "[KD-380]\r\nBázová adresa=672\r\n"},  // base address in decimal
+      {4,
+       "[Připojení]\r\nRozhraní=QR-1380\r\nAdresa=0\r\nRychlost=9600\r\n"
+       "[QR-1380]\r\nIP adresa=192.168.0.99\r\nUDP port=5000\r\nUDP timeout=100\r\n"},
+      {255,
+       "[Připojení]\r\nRozhraní=COMx\r\nAdresa=0\r\nRychlost=9600\r\n"
+       "[COMx]\r\nČíslo portu=1\r\n"},  // no interface chosen: as the COM port
   };
   for (const auto& c : cases) {
     QFile::remove(path_);

@@ -1,15 +1,12 @@
-#include "config/Transfer.h"
-
 #include <gtest/gtest.h>
-
-#include "tests/support/QtPrinters.h"
 
 #include <QStringList>
 
+#include "config/Transfer.h"
 #include "driver/CommandExchange.h"
-
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/QtPrinters.h"
 
 namespace {
 
@@ -67,7 +64,8 @@ TEST_F(TransferTest, ReadProgressByListLength) {
     TConfig image = DefaultConfig();
     ReadTransfer(&data_, *c.list, image, io_);
     QStringList expected{" Probíhá čtení konfigurace z modulu (0 %)"};
-    for (const auto& p : c.percents) expected << " Probíhá čtení konfigurace z modulu (" + p + " %)";
+    for (const auto& p : c.percents)
+      expected << " Probíhá čtení konfigurace z modulu (" + p + " %)";
     expected << " Konfigurace přečtena.";
     EXPECT_EQ(shown_, expected);
   }
@@ -98,7 +96,8 @@ TEST_F(TransferTest, ReadFailingAtTheFirstRegisterStoresNothing) {
   data_.ModuleAddress = 5;  // nobody answers there
   TConfig image = DefaultConfig();
   ReadTransfer(&data_, AddressRateTransfer(), image, io_);
-  EXPECT_EQ(shown_, (QStringList{" Probíhá čtení konfigurace z modulu (0 %)", " chyba ovladače 1"}));
+  EXPECT_EQ(shown_,
+            (QStringList{" Probíhá čtení konfigurace z modulu (0 %)", " chyba ovladače 1"}));
   EXPECT_EQ(image, DefaultConfig());
 }
 
@@ -110,8 +109,10 @@ TEST_F(TransferTest, WriteSendsEveryValueTwiceAndReadsItBack) {
   EXPECT_EQ(shown_.back(), " Konfigurace zapsána.");
   EXPECT_EQ(shown_[1], " Probíhá zápis konfigurace do modulu (50 %)");
   const std::vector<std::array<int32_t, 8>> expected = {
-      {0, 103, 0, 0, 63, 63, 9, 9}, {0, 102, 0, 0, 63, 63, 0, 0},  // read-back at the old address
-      {0, 103, 0, 0, 62, 62, 6, 6}, {0, 102, 0, 0, 62, 62, 0, 0}};
+      {0, 103, 0, 0, 63, 63, 9, 9},
+      {0, 102, 0, 0, 63, 63, 0, 0},  // read-back at the old address
+      {0, 103, 0, 0, 62, 62, 6, 6},
+      {0, 102, 0, 0, 62, 62, 0, 0}};
   EXPECT_EQ(fake::Driver().requests, expected);
   EXPECT_EQ(module_.memory()[63], 9);
   EXPECT_EQ(module_.ActiveAddress(), 0);

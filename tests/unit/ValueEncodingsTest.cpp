@@ -1,8 +1,8 @@
-#include "driver/ValueEncodings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "driver/ValueEncodings.h"
 
 TEST(DecodeDecimal, WorkedExamplesAndEdges) {
   const struct {
