@@ -82,29 +82,26 @@ bool LoadSettings(TData* data, const QString& path) {
 bool SaveSettings(TData* data, QString* error, const QString& path) {
   if (data == nullptr) return false;
   TIniFile ini(path);
+  // Any kind outside 0..5 is written as the COM port.
+  ini.WriteString(kSecConnection, kKeyInterface, InterfaceName(data->InterfaceKind));
   switch (data->InterfaceKind) {
     case kind::kIsa:
-      ini.WriteString(kSecConnection, kKeyInterface, kNames[1]);
       ini.WriteInteger(kSecIsa, kKeyIsaBase, data->IsaBaseAddress);
       break;
     case kind::kPci:
     case kind::kUsb:
-      ini.WriteString(kSecConnection, kKeyInterface, kNames[data->InterfaceKind]);
       break;
     case kind::kLanConverter:
-      ini.WriteString(kSecConnection, kKeyInterface, kNames[4]);
       ini.WriteString(kSecConverter, kKeyIp, data->ConverterIpAddress);
       ini.WriteInteger(kSecConverter, kKeyUdpPort, AsInt(data->ConverterUdpPort));
       ini.WriteInteger(kSecConverter, kKeyUdpTimeout, AsInt(data->ConverterUdpTimeout));
       break;
     case kind::kLan:
-      ini.WriteString(kSecConnection, kKeyInterface, kNames[5]);
       ini.WriteString(kSecLan, kKeyIp, data->LanIpAddress);
       ini.WriteInteger(kSecLan, kKeyUdpPort, AsInt(data->LanUdpPort));
       ini.WriteInteger(kSecLan, kKeyUdpTimeout, AsInt(data->LanUdpTimeout));
       break;
-    default:  // COM port, and any kind outside 0..5
-      ini.WriteString(kSecConnection, kKeyInterface, kNames[0]);
+    default:
       ini.WriteInteger(kSecCom, kKeyComPort, data->ComPort);
       break;
   }

@@ -150,9 +150,11 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
 
   int32_t handle = 0;
   int32_t s = DriverInit(data.InterfaceKind, handle, data.InitParams);
-  // The IP text lives only for the call: no address of it stays in the record.
-  data.InitParams[0] = data.InterfaceKind == kind::kLanConverter ? 0 : data.InitParams[0];
-  data.InitParams[kInitIpHighSlot] = 0;
+  if (data.InterfaceKind == kind::kLanConverter) {
+    // The IP text lives only for the call: no address of it stays in the record.
+    data.InitParams[0] = 0;
+    data.InitParams[kInitIpHighSlot] = 0;
+  }
   QString text = StatusText(data.InterfaceKind, s);
   if (s != 0) {
     show(texts::kInitFailedPrefix + text, false);

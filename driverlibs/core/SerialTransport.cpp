@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "driverlibs/core/StatusTexts.h"
 
@@ -62,11 +61,6 @@ bool SetRaw(int fd, speed_t speed) {
 
 }  // namespace
 
-int64_t NowMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 int32_t SerialTransport::Open(const std::string& device, std::unique_ptr<Transport>& out) {
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kCannotOpen;
@@ -109,27 +103,25 @@ int32_t SerialTransport::Exchange(const zframe::Frame& request, zframe::Frame& r
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return kIoError;
-    const int64_t left = deadline - NowMicros();
-    if (left <= 0) return kTimeout;
-    pollfd p{fd_, POLLOUT, 0};
-    poll(&p, 1, static_cast<int>(left / 1000 + 1));
+    short revents = 0;
+    if (const int32_t waited = WaitFor(fd_, POLLOUT, deadline, revents); waited != kOk) {
+      return waited;
+    }
   }
 
   // The reply's bytes may come in pieces; a pause inside one is tolerated up
   // to the whole wait, since the request-reply order already frames them.
   zframe::Assembler assembler(ReplyWaitMicros(baud_, timing_));
   for (;;) {
-    const int64_t left = deadline - NowMicros();
-    if (left <= 0) return kTimeout;
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>((left + 999) / 1000));
-    if (ready < 0 && errno != EINTR) return kIoError;
-    if (ready <= 0) continue;
-    if (p.revents & (POLLERR | POLLNVAL)) return kIoError;
+    short revents = 0;
+    if (const int32_t waited = WaitFor(fd_, POLLIN, deadline, revents); waited != kOk) {
+      return waited;
+    }
+    if (revents & (POLLERR | POLLNVAL)) return kIoError;
     uint8_t buf[64];
     const ssize_t n = read(fd_, buf, sizeof buf);
     if (n < 0 && errno != EAGAIN && errno != EINTR) return kIoError;
-    if (n == 0 && (p.revents & POLLHUP)) return kIoError;
+    if (n == 0 && (revents & POLLHUP)) return kIoError;
     for (ssize_t i = 0; i < n; ++i) {
       if (auto frame = assembler.Feed(buf[i], NowMicros())) {
         reply = *frame;

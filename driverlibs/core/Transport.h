@@ -21,4 +21,8 @@ class Transport {
 // Monotonic clock in microseconds.
 int64_t NowMicros();
 
+// Waits until fd has one of the events or the deadline (NowMicros) passes.
+// Returns kOk with the events that came in revents, kTimeout or kIoError.
+int32_t WaitFor(int fd, short events, int64_t deadlineMicros, short& revents);
+
 }  // namespace zdrv

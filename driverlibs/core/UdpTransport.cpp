@@ -48,12 +48,10 @@ int32_t UdpTransport::Exchange(const zframe::Frame& request, zframe::Frame& repl
   }
   const int64_t deadline = NowMicros() + int64_t{timeoutMs_} * 1000;
   for (;;) {
-    const int64_t left = deadline - NowMicros();
-    if (left <= 0) return kTimeout;
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>((left + 999) / 1000));
-    if (ready < 0 && errno != EINTR) return kIoError;
-    if (ready <= 0) continue;
+    short revents = 0;
+    if (const int32_t waited = WaitFor(fd_, POLLIN, deadline, revents); waited != kOk) {
+      return waited;
+    }
     sockaddr_in from{};
     socklen_t fromLen = sizeof from;
     const ssize_t n =

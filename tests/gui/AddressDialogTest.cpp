@@ -8,6 +8,7 @@
 #include "config/NastavAdr.h"
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/InProcessModule.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -15,25 +16,15 @@ namespace {
 class AddressDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::Reset();
-    fake::AttachModule(module_);
-    SetDriverDirectory(fake::FullDirectory());
-    SetDefaults(&data_);
-    ASSERT_EQ(DriverInit(0, data_.DriverHandle, TInitParams{}), 0);
-    data_.Connected = 1;
-    form_.SetData(&data_);
+    ASSERT_TRUE(bus_.Connect());
+    form_.SetData(&bus_.data);
     form_.show();
-  }
-  void TearDown() override {
-    DriverDone(0, data_.DriverHandle);
-    SetDriverDirectory("");
   }
   QLineEdit* Edit1() { return form_.findChild<QLineEdit*>("Edit1"); }
   QComboBox* Rates() { return form_.findChild<QComboBox*>("ComboBox1"); }
   void Click(const char* button) { form_.findChild<QPushButton*>(button)->click(); }
 
-  qr360sim::Module module_;
-  TData data_{};
+  InProcessModule bus_;
   TForm12 form_;
 };
 
@@ -73,12 +64,12 @@ TEST_F(AddressDialogTest, AddressCheck) {
 }
 
 TEST_F(AddressDialogTest, OkWithoutConnectionStoresTheValues) {
-  data_.Connected = 0;
+  bus_.data.Connected = 0;
   Edit1()->setText("42");
   Rates()->setCurrentIndex(8);
   Click("Button3");
-  EXPECT_EQ(data_.Config.Address, 42);
-  EXPECT_EQ(data_.Config.BaudCode, 8);
+  EXPECT_EQ(bus_.data.Config.Address, 42);
+  EXPECT_EQ(bus_.data.Config.BaudCode, 8);
   EXPECT_FALSE(form_.isVisible());
   EXPECT_EQ(fake::Driver().Count("Send"), 0);
 }
@@ -86,23 +77,23 @@ TEST_F(AddressDialogTest, OkWithoutConnectionStoresTheValues) {
 TEST_F(AddressDialogTest, OkWithABadValueStoresNothingButCloses) {
   Edit1()->setText("300");
   Click("Button3");
-  EXPECT_EQ(data_.Config, DefaultConfig());
+  EXPECT_EQ(bus_.data.Config, DefaultConfig());
   EXPECT_FALSE(form_.isVisible());
 }
 
 TEST_F(AddressDialogTest, ReadThenCancelLeavesTheRecordsImage) {
-  module_.Poke(63, 77);
+  bus_.module.Poke(63, 77);
   Click("Button2");
   EXPECT_EQ(Edit1()->text(), "77");
   EXPECT_EQ(form_.StatusText(), " Konfigurace přečtena.");
   EXPECT_EQ(form_.Image().Address, 77);
   Click("Button4");
-  EXPECT_EQ(data_.Config, DefaultConfig());
+  EXPECT_EQ(bus_.data.Config, DefaultConfig());
   EXPECT_FALSE(form_.isVisible());
 }
 
 TEST_F(AddressDialogTest, ReportedBaudCodeAboveEightSelectsNoRate) {
-  module_.Poke(62, 9);
+  bus_.module.Poke(62, 9);
   Click("Button2");
   EXPECT_EQ(Rates()->currentIndex(), -1);
   const int sends = fake::Driver().Count("Send");
@@ -112,11 +103,11 @@ TEST_F(AddressDialogTest, ReportedBaudCodeAboveEightSelectsNoRate) {
   Rates()->setCurrentIndex(5);
   Click("Button1");
   EXPECT_EQ(form_.StatusText(), " Konfigurace zapsána.");
-  EXPECT_EQ(module_.memory()[62], 5);
+  EXPECT_EQ(bus_.module.memory()[62], 5);
 }
 
 TEST_F(AddressDialogTest, WithoutConnectionReadAndWriteOnlySaySo) {
-  data_.Connected = 0;
+  bus_.data.Connected = 0;
   Edit1()->setText("12");
   for (const char* b : {"Button1", "Button2"}) {
     form_.FormShow();

@@ -14,6 +14,7 @@
 #include "connection/Pripojeni.h"
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/InProcessModule.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -21,17 +22,8 @@ namespace {
 class ConnectionDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::Reset();
-    fake::AttachModule(module_);
-    SetDriverDirectory(fake::FullDirectory());
-    SetDefaults(&data_);
-    form_.SetData(&data_);
+    form_.SetData(&bus_.data);
     form_.show();
-  }
-  void TearDown() override {
-    int32_t h = 0;
-    for (uint8_t k = 0; k <= 4; ++k) DriverDone(k, h);
-    SetDriverDirectory("");
   }
   template <typename T>
   T* Get(const char* name) {
@@ -46,8 +38,7 @@ class ConnectionDialogTest : public ::testing::Test {
   }
   void Initialise() { Get<QPushButton>("Button1")->click(); }
 
-  qr360sim::Module module_;
-  TData data_{};
+  InProcessModule bus_;
   TForm2 form_;
 };
 
@@ -79,8 +70,8 @@ TEST_F(ConnectionDialogTest, ControlsAndTheirStartState) {
 }
 
 TEST_F(ConnectionDialogTest, ParameterLayoutFollowsTheChosenKind) {
-  data_.IsaBaseAddress = 0x1000;
-  data_.ConverterIpAddress = "10.0.0.5";
+  bus_.data.IsaBaseAddress = 0x1000;
+  bus_.data.ConverterIpAddress = "10.0.0.5";
   Get<QLineEdit>("Edit2")->setText("typed");
   Pick(1);
   EXPECT_EQ(Get<QLabel>("Label3")->text(), "Bázová adresa KD-380");
@@ -94,23 +85,23 @@ TEST_F(ConnectionDialogTest, ParameterLayoutFollowsTheChosenKind) {
   EXPECT_EQ(Get<QLineEdit>("Edit3")->text(), "5000");
   EXPECT_EQ(Get<QLabel>("Label7")->text(), "UDP timeout");
   EXPECT_EQ(Get<QLineEdit>("Edit4")->text(), "100");
-  EXPECT_EQ(data_.InterfaceKind, 0);  // picking changes nothing in the record
+  EXPECT_EQ(bus_.data.InterfaceKind, 0);  // picking changes nothing in the record
 }
 
 TEST_F(ConnectionDialogTest, SuccessfulInitialisationStoresTheConnection) {
   Get<QLineEdit>("Edit2")->setText("3");
   Get<QComboBox>("ComboBox1")->setCurrentIndex(6);
-  module_.Poke(qr360sim::reg::kBaudCode, 6);
-  module_.PowerCycle();
+  bus_.module.Poke(qr360sim::reg::kBaudCode, 6);
+  bus_.module.PowerCycle();
   Initialise();
   EXPECT_EQ(Panel(), "Připojení úspěšně inicializováno. Připojen modul   QR-360   v.1.00");
-  EXPECT_EQ(data_.Connected, 1);
-  EXPECT_EQ(data_.DriverHandle, fake::Driver().initHandle);
-  EXPECT_EQ(data_.ModuleIdent, "QR-360   v.1.00");
-  EXPECT_EQ(data_.ModuleAddress, 0);
-  EXPECT_EQ(data_.BaudRate, 38400u);
-  EXPECT_EQ(data_.StatusText, "V pořádku");
-  EXPECT_EQ(data_.ComPort, 3);
+  EXPECT_EQ(bus_.data.Connected, 1);
+  EXPECT_EQ(bus_.data.DriverHandle, fake::Driver().initHandle);
+  EXPECT_EQ(bus_.data.ModuleIdent, "QR-360   v.1.00");
+  EXPECT_EQ(bus_.data.ModuleAddress, 0);
+  EXPECT_EQ(bus_.data.BaudRate, 38400u);
+  EXPECT_EQ(bus_.data.StatusText, "V pořádku");
+  EXPECT_EQ(bus_.data.ComPort, 3);
   EXPECT_EQ(fake::Driver().initValue, 3);
   EXPECT_EQ(fake::Driver().setConfigArgs,
             (std::array<int32_t, 4>{fake::Driver().initHandle, 38400, 5, 2}));
@@ -140,36 +131,36 @@ TEST_F(ConnectionDialogTest, FailureRowsLeaveTheEarlierConnectionValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake::Reset();
-    fake::AttachModule(module_);
-    SetDefaults(&data_);
-    data_.ModuleAddress = 9;
-    data_.BaudRate = 1200;
-    data_.StatusText = "earlier";
-    data_.ModuleIdent = "earlier module";
-    data_.InitParams.fill(7);
+    fake::AttachModule(bus_.module);
+    SetDefaults(&bus_.data);
+    bus_.data.ModuleAddress = 9;
+    bus_.data.BaudRate = 1200;
+    bus_.data.StatusText = "earlier";
+    bus_.data.ModuleIdent = "earlier module";
+    bus_.data.InitParams.fill(7);
     form_.FormShow();
     Get<QLineEdit>("Edit1")->setText("0");
     fake::Driver().doneHandleOut = 0x77;
     c.arrange();
     Initialise();
     EXPECT_EQ(Panel(), c.panel);
-    EXPECT_EQ(data_.Connected, 0);
+    EXPECT_EQ(bus_.data.Connected, 0);
     EXPECT_EQ(fake::Driver().Count("Done"), c.doneCalls);
     if (c.doneCalls) {
-      EXPECT_EQ(data_.DriverHandle, 0x77);
+      EXPECT_EQ(bus_.data.DriverHandle, 0x77);
     }
-    EXPECT_EQ(data_.ModuleAddress, 9);
-    EXPECT_EQ(data_.BaudRate, 1200u);
-    EXPECT_EQ(data_.StatusText, "earlier");
-    EXPECT_EQ(data_.ModuleIdent, "earlier module");
-    EXPECT_EQ(data_.InitParams[3], 0);  // zeroed at every initialisation
+    EXPECT_EQ(bus_.data.ModuleAddress, 9);
+    EXPECT_EQ(bus_.data.BaudRate, 1200u);
+    EXPECT_EQ(bus_.data.StatusText, "earlier");
+    EXPECT_EQ(bus_.data.ModuleIdent, "earlier module");
+    EXPECT_EQ(bus_.data.InitParams[3], 0);  // zeroed at every initialisation
   }
 }
 
 TEST_F(ConnectionDialogTest, ReinitialisingClosesTheOpenConnectionFirst) {
   Initialise();
-  ASSERT_EQ(data_.Connected, 1);
-  const int32_t first = data_.DriverHandle;
+  ASSERT_EQ(bus_.data.Connected, 1);
+  const int32_t first = bus_.data.DriverHandle;
   fake::Driver().doneHandleOut = 0;
   Pick(4);
   Get<QLineEdit>("Edit3")->setText("70000");
@@ -177,30 +168,30 @@ TEST_F(ConnectionDialogTest, ReinitialisingClosesTheOpenConnectionFirst) {
   EXPECT_EQ(Panel(), "Neplatný UDP port");
   EXPECT_EQ(fake::Driver().Count("Done"), 1);
   EXPECT_EQ(fake::Driver().doneHandleIn, first);
-  EXPECT_EQ(data_.Connected, 0);
-  EXPECT_EQ(data_.DriverHandle, 0);
-  EXPECT_EQ(data_.StatusText, "V pořádku");  // from the earlier success
-  EXPECT_EQ(data_.ModuleIdent, "QR-360   v.1.00");
+  EXPECT_EQ(bus_.data.Connected, 0);
+  EXPECT_EQ(bus_.data.DriverHandle, 0);
+  EXPECT_EQ(bus_.data.StatusText, "V pořádku");  // from the earlier success
+  EXPECT_EQ(bus_.data.ModuleIdent, "QR-360   v.1.00");
 }
 
 TEST_F(ConnectionDialogTest, KindFiveFromTheSettingsFileIsUnknown) {
-  data_.InterfaceKind = kind::kLan;
+  bus_.data.InterfaceKind = kind::kLan;
   form_.FormShow();
   EXPECT_EQ(Get<QComboBox>("ComboBox2")->currentIndex(), -1);
   EXPECT_FALSE(Get<QLineEdit>("Edit2")->isVisible());
   Initialise();
   EXPECT_EQ(Panel(), "Neznámý typ rozhraní");
-  EXPECT_EQ(data_.InterfaceKind, 255);
+  EXPECT_EQ(bus_.data.InterfaceKind, 255);
   EXPECT_TRUE(fake::Driver().calls.empty());
 }
 
 TEST_F(ConnectionDialogTest, ModuleAddressIsCutToEightBits) {
-  module_.Poke(qr360sim::reg::kAddress, 44);
-  module_.PowerCycle();
+  bus_.module.Poke(qr360sim::reg::kAddress, 44);
+  bus_.module.PowerCycle();
   Get<QLineEdit>("Edit1")->setText("300");
   Initialise();
   EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), "44");
-  EXPECT_EQ(data_.ModuleAddress, 44);
+  EXPECT_EQ(bus_.data.ModuleAddress, 44);
   Get<QLineEdit>("Edit1")->setText("abc");
   Get<QLineEdit>("Edit2")->setText("xyz");
   Initialise();
@@ -221,7 +212,7 @@ TEST_F(ConnectionDialogTest, IsaBaseAddressRule) {
     Get<QLineEdit>("Edit2")->setText(c.typed);
     Initialise();
     EXPECT_EQ(fake::Driver().initValue, c.base) << c.typed;
-    EXPECT_EQ(data_.IsaBaseAddress, c.base) << c.typed;
+    EXPECT_EQ(bus_.data.IsaBaseAddress, c.base) << c.typed;
     EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), c.shown) << c.typed;
   }
 }
@@ -245,26 +236,26 @@ TEST_F(ConnectionDialogTest, UdpPortAndTimeoutChecks) {
     Get<QLineEdit>("Edit4")->setText(c.timeout);
     Initialise();
     if (c.panel.isEmpty()) {
-      EXPECT_EQ(data_.Connected, 1) << c.port;
+      EXPECT_EQ(bus_.data.Connected, 1) << c.port;
       EXPECT_EQ(fake::Driver().initIpText, "127.0.0.1");
-      EXPECT_EQ(fake::Driver().initBlock[1], static_cast<int32_t>(data_.ConverterUdpPort));
-      EXPECT_EQ(fake::Driver().initBlock[2], static_cast<int32_t>(data_.ConverterUdpTimeout));
-      EXPECT_EQ(data_.InitParams[0], 0);  // no address of the text is left behind
+      EXPECT_EQ(fake::Driver().initBlock[1], static_cast<int32_t>(bus_.data.ConverterUdpPort));
+      EXPECT_EQ(fake::Driver().initBlock[2], static_cast<int32_t>(bus_.data.ConverterUdpTimeout));
+      EXPECT_EQ(bus_.data.InitParams[0], 0);  // no address of the text is left behind
     } else {
       EXPECT_EQ(Panel(), c.panel) << c.port;
     }
   }
-  EXPECT_EQ(data_.ConverterUdpPort, 16u);
-  EXPECT_EQ(data_.ConverterUdpTimeout, 32u);
+  EXPECT_EQ(bus_.data.ConverterUdpPort, 16u);
+  EXPECT_EQ(bus_.data.ConverterUdpTimeout, 32u);
 }
 
 TEST_F(ConnectionDialogTest, TypedRateTextMeans9600) {
   Get<QComboBox>("ComboBox1")->setEditText("12345");
-  data_.BaudRate = 600;
+  bus_.data.BaudRate = 600;
   Initialise();
   EXPECT_EQ(fake::Driver().setConfigArgs[1], 9600);
   EXPECT_EQ(fake::Driver().setConfigArgs[2], 13);
-  EXPECT_EQ(data_.BaudRate, 9600u);
+  EXPECT_EQ(bus_.data.BaudRate, 9600u);
 }
 
 TEST_F(ConnectionDialogTest, IdentificationFromThreeReplies) {
@@ -277,8 +268,8 @@ TEST_F(ConnectionDialogTest, IdentificationFromThreeReplies) {
     return 0;
   };
   Initialise();
-  EXPECT_EQ(data_.ModuleIdent, "ABCDEFGH v.1234");
-  EXPECT_EQ(data_.ModuleIdent.size(), 15);
+  EXPECT_EQ(bus_.data.ModuleIdent, "ABCDEFGH v.1234");
+  EXPECT_EQ(bus_.data.ModuleIdent.size(), 15);
   EXPECT_EQ(Panel(), "Připojení úspěšně inicializováno. Připojen modul   ABCDEFGH v.1234");
 }
 
@@ -288,7 +279,7 @@ TEST_F(ConnectionDialogTest, CharacterZeroShowsAsASpaceButStaysInTheRecord) {
     return 0;
   };
   Initialise();
-  EXPECT_EQ(data_.ModuleIdent, QString("AAAA") + QString(4, QChar(0)) + " v.AAAA");
+  EXPECT_EQ(bus_.data.ModuleIdent, QString("AAAA") + QString(4, QChar(0)) + " v.AAAA");
   EXPECT_EQ(Panel(), "Připojení úspěšně inicializováno. Připojen modul   AAAA     v.AAAA");
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "simulator/Module.h"
+
 namespace fake {
 
 int State::Count(const std::string& call) const {
@@ -24,11 +26,6 @@ std::string PartialDirectory() {
   return QR360_FAKES_DIR "/partial";
 }
 
-}  // namespace fake
-
-#include "simulator/Module.h"
-
-namespace fake {
 
 void AttachModule(qr360sim::Module& module) {
   Driver().sendHandler = [&module](const int32_t* rq, int32_t* reply, int32_t& extra,

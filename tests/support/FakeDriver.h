@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace qr360sim {
+class Module;
+}
+
 namespace fake {
 
 using SendHandler = std::function<int32_t(const int32_t* request, int32_t* reply, int32_t& extra,
@@ -53,14 +57,8 @@ void Reset();
 std::string FullDirectory();
 std::string PartialDirectory();
 
-}  // namespace fake
-
-namespace qr360sim {
-class Module;
-}
-
-namespace fake {
 // Lets the fake Send talk to a module model in this process: requests go to
 // the model and its replies come back; a request it does not answer times out.
 void AttachModule(qr360sim::Module& module);
+
 }  // namespace fake

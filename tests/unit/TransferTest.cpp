@@ -6,6 +6,7 @@
 #include "driver/CommandExchange.h"
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/InProcessModule.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -13,18 +14,9 @@ namespace {
 class TransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::Reset();
-    fake::AttachModule(module_);
-    SetDriverDirectory(fake::FullDirectory());
-    SetDefaults(&data_);
-    ASSERT_EQ(DriverInit(0, data_.DriverHandle, TInitParams{}), 0);
-    data_.Connected = 1;
+    ASSERT_TRUE(bus_.Connect());
     io_.show = [this](const QString& t) { shown_ << t; };
     io_.pause = [this] { ++pauses_; };
-  }
-  void TearDown() override {
-    DriverDone(0, data_.DriverHandle);
-    SetDriverDirectory("");
   }
   // The module answers unless refuse gives a module status for the request;
   // alter may then change its reply.
@@ -42,8 +34,7 @@ class TransferTest : public ::testing::Test {
     };
   }
 
-  qr360sim::Module module_;
-  TData data_{};
+  InProcessModule bus_;
   TransferIo io_;
   QStringList shown_;
   int pauses_ = 0;
@@ -62,7 +53,7 @@ TEST_F(TransferTest, ReadProgressByListLength) {
   for (const auto& c : cases) {
     shown_.clear();
     TConfig image = DefaultConfig();
-    ReadTransfer(&data_, *c.list, image, io_);
+    ReadTransfer(&bus_.data, *c.list, image, io_);
     QStringList expected{" Probíhá čtení konfigurace z modulu (0 %)"};
     for (const auto& p : c.percents)
       expected << " Probíhá čtení konfigurace z modulu (" + p + " %)";
@@ -73,13 +64,13 @@ TEST_F(TransferTest, ReadProgressByListLength) {
 }
 
 TEST_F(TransferTest, ReadStoresTheRegistersInTheirBytes) {
-  module_.Poke(63, 17);
-  module_.Poke(62, 7);
-  module_.Poke(41, 0x80);
-  module_.Poke(36, 0x02);
+  bus_.module.Poke(63, 17);
+  bus_.module.Poke(62, 7);
+  bus_.module.Poke(41, 0x80);
+  bus_.module.Poke(36, 0x02);
   TConfig image{};
-  ReadTransfer(&data_, AddressRateTransfer(), image, io_);
-  ReadTransfer(&data_, DigitalTransfer(), image, io_);
+  ReadTransfer(&bus_.data, AddressRateTransfer(), image, io_);
+  ReadTransfer(&bus_.data, DigitalTransfer(), image, io_);
   EXPECT_EQ(image.Address, 17);
   EXPECT_EQ(image.BaudCode, 7);
   EXPECT_EQ(image.DoutPowerOn[3], 0x80);
@@ -93,9 +84,9 @@ TEST_F(TransferTest, ReadStoresTheRegistersInTheirBytes) {
 }
 
 TEST_F(TransferTest, ReadFailingAtTheFirstRegisterStoresNothing) {
-  data_.ModuleAddress = 5;  // nobody answers there
+  bus_.data.ModuleAddress = 5;  // nobody answers there
   TConfig image = DefaultConfig();
-  ReadTransfer(&data_, AddressRateTransfer(), image, io_);
+  ReadTransfer(&bus_.data, AddressRateTransfer(), image, io_);
   EXPECT_EQ(shown_,
             (QStringList{" Probíhá čtení konfigurace z modulu (0 %)", " chyba ovladače 1"}));
   EXPECT_EQ(image, DefaultConfig());
@@ -105,7 +96,7 @@ TEST_F(TransferTest, WriteSendsEveryValueTwiceAndReadsItBack) {
   TConfig image = DefaultConfig();
   image.Address = 9;
   image.BaudCode = 6;
-  WriteTransfer(&data_, AddressRateTransfer(), image, io_);
+  WriteTransfer(&bus_.data, AddressRateTransfer(), image, io_);
   EXPECT_EQ(shown_.back(), " Konfigurace zapsána.");
   EXPECT_EQ(shown_[1], " Probíhá zápis konfigurace do modulu (50 %)");
   const std::vector<std::array<int32_t, 8>> expected = {
@@ -114,8 +105,8 @@ TEST_F(TransferTest, WriteSendsEveryValueTwiceAndReadsItBack) {
       {0, 103, 0, 0, 62, 62, 6, 6},
       {0, 102, 0, 0, 62, 62, 0, 0}};
   EXPECT_EQ(fake::Driver().requests, expected);
-  EXPECT_EQ(module_.memory()[63], 9);
-  EXPECT_EQ(module_.ActiveAddress(), 0);
+  EXPECT_EQ(bus_.module.memory()[63], 9);
+  EXPECT_EQ(bus_.module.ActiveAddress(), 0);
 }
 
 TEST_F(TransferTest, WriteFailingHalfWayLeavesEarlierRegistersWritten) {
@@ -124,14 +115,14 @@ TEST_F(TransferTest, WriteFailingHalfWayLeavesEarlierRegistersWritten) {
   for (auto& b : image.DoutPowerOn) b = 0x11;
   for (auto& b : image.DinNegation) b = 0x22;
   for (auto& b : image.DoutNegation) b = 0x33;
-  WriteTransfer(&data_, DigitalTransfer(), image, io_);
+  WriteTransfer(&bus_.data, DigitalTransfer(), image, io_);
   EXPECT_EQ(shown_.back(), " chyba ovladače 22");
   EXPECT_EQ(shown_[shown_.size() - 2], " Probíhá zápis konfigurace do modulu (50 %)");
   const struct {
     int reg, value;
   } memory[] = {{32, 0x11}, {35, 0x11}, {38, 0x11}, {41, 0x11}, {33, 0x22}, {36, 0x22},
                 {39, 0xFF}, {42, 0xFF}, {34, 0xFF}, {37, 0xFF}, {40, 0xFF}, {43, 0xFF}};
-  for (const auto& m : memory) EXPECT_EQ(module_.memory()[m.reg], m.value) << m.reg;
+  for (const auto& m : memory) EXPECT_EQ(bus_.module.memory()[m.reg], m.value) << m.reg;
 }
 
 TEST_F(TransferTest, ReadBackMismatchStopsTheWrite) {
@@ -141,16 +132,16 @@ TEST_F(TransferTest, ReadBackMismatchStopsTheWrite) {
             });
   TConfig image = DefaultConfig();
   image.BaudCode = 2;
-  WriteTransfer(&data_, AddressRateTransfer(), image, io_);
+  WriteTransfer(&bus_.data, AddressRateTransfer(), image, io_);
   EXPECT_EQ(shown_.back(), " Chyba zápisu dat.");
-  EXPECT_EQ(module_.memory()[62], 4);  // not written
+  EXPECT_EQ(bus_.module.memory()[62], 4);  // not written
 }
 
 TEST_F(TransferTest, NoUsableConnectionSendsAndShowsNothing) {
-  data_.Connected = 0;
+  bus_.data.Connected = 0;
   TConfig image = DefaultConfig();
-  ReadTransfer(&data_, AinTransfer(), image, io_);
-  WriteTransfer(&data_, AinTransfer(), image, io_);
+  ReadTransfer(&bus_.data, AinTransfer(), image, io_);
+  WriteTransfer(&bus_.data, AinTransfer(), image, io_);
   ReadTransfer(nullptr, AinTransfer(), image, io_);
   EXPECT_TRUE(shown_.isEmpty());
   EXPECT_EQ(fake::Driver().Count("Send"), 0);
