@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "app/StatusBar.h"
-#include "app/TextDisplay.h"
+#include "common/TextDisplay.h"
 #include "config/NastavAdr.h"
 #include "connection/Pripojeni.h"
 #include "driver/Zxxx380.h"
+#include "ui/StatusBar.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void TForm1::BuildMenu() {
 void TForm1::FormCreate(const Allocator& allocate) {
   data_.reset(allocate());
   if (!data_) {
-    statusBar_->SetText(3, u' ' + TextNelzeVytvoritData);
+    statusBar_->SetText(3, u' ' + texts::dekl::kNelzeVytvoritData);
     return;
   }
   SetDefaults(data_.get());

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/Dekl.h"
-#include "app/Settings.h"
+#include "common/Dekl.h"
+#include "common/Settings.h"
 
 class QAction;
 class TStatusBar;

@@ -20,7 +20,7 @@ void Exchange(benchmark::State& state, uint8_t kind, int32_t handle) {
   for (auto _ : state) {
     TCommandBytes bytes{};
     uint8_t status = 0;
-    SendCommand(kind, handle, 0, Identify, 0, bytes, status);
+    SendCommand(kind, handle, 0, cmd::Identify, 0, bytes, status);
     if (status != 0) {
       state.SkipWithError("exchange failed");
       break;

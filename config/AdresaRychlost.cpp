@@ -1,6 +1,6 @@
 #include "config/AdresaRychlost.h"
 
-#include "app/IntegerText.h"
+#include "common/IntegerText.h"
 #include "driver/ValueEncodings.h"
 
 bool CheckRange(const QString& text, int lo, int hi, int& value) {

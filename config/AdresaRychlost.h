@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "config/TConfig.h"
+#include "common/TConfig.h"
 
 // General range check: the text is an integer from lo to hi.
 bool CheckRange(const QString& text, int lo, int hi, int& value);

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/Widgets.h"
 #include "config/AdresaRychlost.h"
 #include "driver/ValueEncodings.h"
+#include "ui/Widgets.h"
 
 TForm12::TForm12(QWidget* parent)
     : TSettingsDialog(parent, "Form12", QStringLiteral("Nastavení komunikační adresy a rychlosti"),
@@ -30,6 +30,6 @@ void TForm12::ZapisOkno(const TConfig& image) {
   ComboBox1->setCurrentIndex(image.BaudCode < kBaudCodeCount ? image.BaudCode : -1);
 }
 
-void TForm12::PrectiOkno(TConfig& image) {
-  ShowStatus(TakeAddressAndRate(Edit1->text(), ComboBox1->currentIndex(), image));
+QString TForm12::PrectiOkno(TConfig& image) {
+  return TakeAddressAndRate(Edit1->text(), ComboBox1->currentIndex(), image);
 }

@@ -12,7 +12,7 @@ class TForm12 : public TSettingsDialog {
  public:
   explicit TForm12(QWidget* parent = nullptr);
   void ZapisOkno(const TConfig& image) override;
-  void PrectiOkno(TConfig& image) override;
+  QString PrectiOkno(TConfig& image) override;
 
  private:
   QLabel *Label1, *Label2;

@@ -4,18 +4,16 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QThread>
 
-#include "app/StatusBar.h"
-#include "app/Widgets.h"
+#include "common/StatusLine.h"
 #include "config/Transfer.h"
+#include "ui/StatusBar.h"
+#include "ui/Widgets.h"
 
 TSettingsDialog::TSettingsDialog(QWidget* parent, const char* objectName, const QString& caption,
-                                 const TransferList& transfer)
-    : QDialog(parent), transfer_(transfer) {
-  setObjectName(QString::fromLatin1(objectName));
-  setWindowTitle(caption);
+                                 TransferList transfer)
+    : TRecordDialog(parent, objectName, caption), transfer_(std::move(transfer)) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   Button1 = MakeButton(this, "Button1", QStringLiteral("Zapsat"));
@@ -65,26 +63,26 @@ void TSettingsDialog::ZapisData(const TConfig& image) {
   WriteTransfer(data_, transfer_, image, IoFor(statusBar_));
 }
 
-void TSettingsDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
 void TSettingsDialog::FormShow() {
   if (data_ == nullptr) return;
   config_ = data_->Config;
   ZapisOkno(config_);
-  ShowStatus(QStringLiteral(" "));
+  ShowStatus(texts::status::kEmpty);
+}
+
+bool TSettingsDialog::TakeControls() {
+  const QString text = PrectiOkno(config_);
+  ShowStatus(text);
+  return text.size() <= 1;
 }
 
 void TSettingsDialog::Button1Click() {
   if (busy_ || data_ == nullptr) return;
   if (!ConnectionUsable(data_)) {
-    ShowStatus(texts::kNotConnected);
+    ShowStatus(texts::status::kNotConnected);
     return;
   }
-  PrectiOkno(config_);
-  if (StatusText().size() > 1) return;  // a bad value: its message stays, nothing is written
+  if (!TakeControls()) return;  // a bad value: its message stays, nothing is written
   busy_ = true;
   ZapisData(config_);
   busy_ = false;
@@ -93,7 +91,7 @@ void TSettingsDialog::Button1Click() {
 void TSettingsDialog::Button2Click() {
   if (busy_ || data_ == nullptr) return;
   if (!ConnectionUsable(data_)) {
-    ShowStatus(texts::kNotConnected);
+    ShowStatus(texts::status::kNotConnected);
     return;
   }
   busy_ = true;
@@ -105,8 +103,7 @@ void TSettingsDialog::Button2Click() {
 
 void TSettingsDialog::Button3Click() {
   if (busy_ || data_ == nullptr) return;
-  PrectiOkno(config_);
-  if (StatusText().size() == 1) data_->Config = config_;
+  if (TakeControls()) data_->Config = config_;
   accept();
 }
 

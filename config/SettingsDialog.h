@@ -4,21 +4,19 @@
 // between its controls and the image (ZapisOkno, PrectiOkno).
 #pragma once
 
-#include <QDialog>
-
-#include "app/Dekl.h"
+#include "common/Dekl.h"
 #include "config/RegisterMap.h"
+#include "ui/RecordDialog.h"
 
 class QPushButton;
 class QVBoxLayout;
 class TStatusBar;
 
-class TSettingsDialog : public QDialog {
+class TSettingsDialog : public TRecordDialog {
   Q_OBJECT
  public:
   TSettingsDialog(QWidget* parent, const char* objectName, const QString& caption,
-                  const TransferList& transfer);
-  void SetData(TData* data) { data_ = data; }
+                  TransferList transfer);
 
   // The image the dialog edits.
   const TConfig& Image() const { return config_; }
@@ -28,10 +26,12 @@ class TSettingsDialog : public QDialog {
   void PrectiData(TConfig& image);
   void ZapisData(const TConfig& image);
   virtual void ZapisOkno(const TConfig& image) = 0;
-  // Ends with " " in the status bar when every value is valid.
-  virtual void PrectiOkno(TConfig& image) = 0;
+  // Takes the controls' values into the image and returns the status text:
+  // " " when every value is valid, otherwise the message about the first bad
+  // value (the fields after it keep their values).
+  virtual QString PrectiOkno(TConfig& image) = 0;
 
-  void FormShow();
+  void FormShow() override;
   void Button1Click();  // Zapsat
   void Button2Click();  // Přečíst
   void Button3Click();  // Ok
@@ -41,14 +41,15 @@ class TSettingsDialog : public QDialog {
   void ShowStatus(const QString& text);
   // Where a dialog puts its controls, above the buttons.
   QVBoxLayout* Body() const { return body_; }
-  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
  private:
-  TData* data_ = nullptr;
+  // Shows the controls' status text; true when every value is valid.
+  bool TakeControls();
+
   TConfig config_ = DefaultConfig();
-  const TransferList& transfer_;
+  const TransferList transfer_;
   QVBoxLayout* body_;
   TStatusBar* statusBar_;
   QPushButton *Button1, *Button2, *Button3, *Button4;

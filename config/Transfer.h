@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/Dekl.h"
+#include "common/Dekl.h"
 #include "config/RegisterMap.h"
 
 struct TransferIo {
@@ -24,15 +24,3 @@ void ReadTransfer(const TData* data, const TransferList& list, TConfig& image,
 // Registers written before a failure stay written.
 void WriteTransfer(const TData* data, const TransferList& list, const TConfig& image,
                    const TransferIo& io);
-
-// One register read or write on the record's connection; returns the status.
-uint8_t ReadConfigRegister(const TData& data, uint8_t reg, uint8_t& value);
-uint8_t WriteConfigRegister(const TData& data, uint8_t reg, uint8_t value);
-
-// " " and the text of a status.
-QString StatusLine(const TData& data, uint8_t status);
-
-namespace texts {
-extern const QString kNotConnected;   // " Připojení k modulu není inicializováno."
-extern const QString kWriteMismatch;  // " Chyba zápisu dat."
-}  // namespace texts

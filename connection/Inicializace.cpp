@@ -2,22 +2,12 @@
 
 #include <optional>
 
-#include "app/IntegerText.h"
+#include "common/IntegerText.h"
+#include "connection/InicializaceTexts.h"
 #include "driver/CommandExchange.h"
 #include "driver/Cp1250.h"
 #include "driver/ValueEncodings.h"
 #include "driver/ZDriverApi.h"
-
-namespace texts {
-const QString kInitRunning = QStringLiteral("Probíhá inicializace připojení");
-const QString kInitFailedPrefix = QStringLiteral("Chyba inicializace připojení - ");
-const QString kInitSucceededPrefix =
-    QStringLiteral("Připojení úspěšně inicializováno. Připojen modul   ");
-const QString kBadIp = QStringLiteral("Neplatná IP adresa");
-const QString kBadUdpPort = QStringLiteral("Neplatný UDP port");
-const QString kBadUdpTimeout = QStringLiteral("Neplatný UDP timeout");
-const QString kUnknownInterface = QStringLiteral("Neznámý typ rozhraní");
-}  // namespace texts
 
 namespace {
 
@@ -90,7 +80,7 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
     data.DriverHandle = old;
     data.Connected = 0;
   }
-  show(texts::kInitRunning, true);
+  show(texts::init::kInitRunning, true);
 
   const auto address = static_cast<uint8_t>(ParseInteger(c.edit1).value_or(0) & 0xFF);
   c.edit1 = QString::number(address);
@@ -121,19 +111,19 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
       break;
     case kind::kLanConverter: {
       if (c.edit2.isEmpty()) {
-        show(texts::kBadIp, false);
+        show(texts::init::kBadIp, false);
         return;
       }
       data.ConverterIpAddress = c.edit2;
       const auto port = UdpValue(c.edit3);
       if (!port) {
-        show(texts::kBadUdpPort, false);
+        show(texts::init::kBadUdpPort, false);
         return;
       }
       data.ConverterUdpPort = *port;
       const auto timeout = UdpValue(c.edit4);
       if (!timeout) {
-        show(texts::kBadUdpTimeout, false);
+        show(texts::init::kBadUdpTimeout, false);
         return;
       }
       data.ConverterUdpTimeout = *timeout;
@@ -144,7 +134,7 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
       break;
     }
     default:
-      show(texts::kUnknownInterface, false);
+      show(texts::init::kUnknownInterface, false);
       return;
   }
 
@@ -157,7 +147,7 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
   }
   QString text = StatusText(data.InterfaceKind, s);
   if (s != 0) {
-    show(texts::kInitFailedPrefix + text, false);
+    show(texts::init::kInitFailedPrefix + text, false);
     data.Connected = 0;
     return;
   }
@@ -167,7 +157,7 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
                       BaudTiming(rateCode), 2);
   text = StatusText(data.InterfaceKind, s);
   if (s != 0) {
-    show(texts::kInitFailedPrefix + text, false);
+    show(texts::init::kInitFailedPrefix + text, false);
     CloseNew(data, handle);
     return;
   }
@@ -177,7 +167,7 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
   for (uint8_t sub = 0; sub < 3; ++sub) {
     for (int i = 1; i < 5; ++i) bytes[i] = 0;  // byte 1 stays as the previous reply left it
     uint8_t status = 0;
-    SendCommand(data.InterfaceKind, handle, address, Identify, sub, bytes, status);
+    SendCommand(data.InterfaceKind, handle, address, cmd::Identify, sub, bytes, status);
     text = StatusText(data.InterfaceKind, status);
     if (status != 0) {
       show(text, false);
@@ -188,9 +178,9 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
   }
 
   data.ModuleIdent = IdentificationText(idBytes);
-  show(texts::kInitSucceededPrefix + data.ModuleIdent, true);
+  show(texts::init::kInitSucceededPrefix + data.ModuleIdent, true);
   data.ModuleAddress = address;
   data.BaudRate = BaudCodeToRate(rateCode);
-  data.StatusText = TextVPoradku;
+  data.StatusText = texts::dekl::kVPoradku;
   data.DriverHandle = handle;
 }

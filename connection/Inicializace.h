@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/Dekl.h"
+#include "common/Dekl.h"
 
 // What the connection dialog's controls hold.
 struct ConnectionControls {
@@ -39,13 +39,3 @@ QString IsaBaseText(uint16_t base);
 // The module's identification from its three replies: name (8 characters),
 // " v.", version (4 characters).
 QString IdentificationText(const uint8_t (&bytes)[12]);
-
-namespace texts {
-extern const QString kInitRunning;
-extern const QString kInitFailedPrefix;
-extern const QString kInitSucceededPrefix;
-extern const QString kBadIp;
-extern const QString kBadUdpPort;
-extern const QString kBadUdpTimeout;
-extern const QString kUnknownInterface;
-}  // namespace texts

@@ -8,14 +8,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/TextDisplay.h"
-#include "app/Widgets.h"
+#include "common/TextDisplay.h"
 #include "connection/Inicializace.h"
 #include "driver/ValueEncodings.h"
+#include "ui/Widgets.h"
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Připojení modulu"));
+TForm2::TForm2(QWidget* parent)
+    : TRecordDialog(parent, "Form2", QStringLiteral("Připojení modulu")) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(592, 373);
@@ -69,11 +68,6 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   connect(ComboBox2, &QComboBox::activated, this, &TForm2::ComboBox2Change);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
 }
 
 void TForm2::FormShow() {

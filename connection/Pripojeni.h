@@ -2,33 +2,26 @@
 // address and the baud rate, and initialise the connection.
 #pragma once
 
-#include <QDialog>
-
-#include "app/Dekl.h"
+#include "common/Dekl.h"
+#include "ui/RecordDialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm2 : public QDialog {
+class TForm2 : public TRecordDialog {
   Q_OBJECT
  public:
   explicit TForm2(QWidget* parent = nullptr);
-  void SetData(TData* data) { data_ = data; }
-
-  void FormShow();
+  void FormShow() override;
   void ComboBox2Change();
   void Button1Click();
   void Button2Click();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void ApplyLayout(int kind);
 
-  TData* data_ = nullptr;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
   QComboBox *ComboBox1, *ComboBox2;
   QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;

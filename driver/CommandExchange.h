@@ -14,6 +14,7 @@ using TCommandReply = std::array<int32_t, 100>;
 using TCommandBytes = std::array<uint8_t, 5>;
 
 // The command set.
+namespace cmd {
 inline constexpr uint8_t ReadChannel = 0;
 inline constexpr uint8_t WriteChannel = 1;
 inline constexpr uint8_t ReadStatus = 100;
@@ -21,10 +22,13 @@ inline constexpr uint8_t ClearStatus = 101;
 inline constexpr uint8_t ReadRegister = 102;
 inline constexpr uint8_t WriteRegister = 103;
 inline constexpr uint8_t Identify = 200;
+}  // namespace cmd
 
 // Sub-codes of ReadChannel / WriteChannel beyond the analog inputs 0..5.
-inline constexpr uint8_t kChannelThermometer = 16;
-inline constexpr uint8_t kChannelDigital = 64;
+namespace channel {
+inline constexpr uint8_t kThermometer = 16;
+inline constexpr uint8_t kDigital = 64;
+}  // namespace channel
 
 // Sends one command and waits for the driver to return. With handle 0 it
 // returns at once and leaves bytes and status as given. On status 0 the reply

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "app/Dekl.h"
+#include "common/Dekl.h"
 #include "config/NastavAdr.h"
 #include "connection/Pripojeni.h"
 #include "tests/support/QtPrinters.h"

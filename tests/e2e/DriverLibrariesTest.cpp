@@ -64,7 +64,7 @@ class DriverLibrariesTest : public ::testing::Test {
     std::string id;
     TCommandBytes b{};
     for (uint8_t sub = 0; sub < 3; ++sub) {
-      if (Send(address, ::Identify, sub, b) != 0) return "failed";
+      if (Send(address, cmd::Identify, sub, b) != 0) return "failed";
       for (int i = 1; i < 5; ++i) id += static_cast<char>(b[i]);
     }
     return id;
@@ -84,9 +84,9 @@ TEST_F(DriverLibrariesTest, EveryKindIdentifiesWritesReadsAndCloses) {
     EXPECT_NE(handle_, 0);
     EXPECT_EQ(Identify(0), "QR-360  1.00");
     TCommandBytes w{0, 40, 40, uint8_t(0x30 + kind), uint8_t(0x30 + kind)};
-    EXPECT_EQ(Send(0, WriteRegister, 0, w), 0);
+    EXPECT_EQ(Send(0, cmd::WriteRegister, 0, w), 0);
     TCommandBytes r{0, 40, 40, 0, 0};
-    EXPECT_EQ(Send(0, ReadRegister, 0, r), 0);
+    EXPECT_EQ(Send(0, cmd::ReadRegister, 0, r), 0);
     EXPECT_EQ(r[3], 0x30 + kind);
     EXPECT_EQ(DriverStatusText(kind, 0), "V pořádku");
     EXPECT_EQ(DriverDone(kind, handle_), 0);
@@ -97,18 +97,18 @@ TEST_F(DriverLibrariesTest, EveryKindIdentifiesWritesReadsAndCloses) {
 TEST_F(DriverLibrariesTest, NewAddressAnswersOnlyAfterAPowerCycle) {
   ASSERT_EQ(Connect(0), 0);
   TCommandBytes w{0, 63, 63, 7, 7};
-  ASSERT_EQ(Send(0, WriteRegister, 0, w), 0);
+  ASSERT_EQ(Send(0, cmd::WriteRegister, 0, w), 0);
   EXPECT_EQ(Identify(0), "QR-360  1.00");
   EXPECT_EQ(sim_.Command("power"), "ok");
   TCommandBytes b{};
-  EXPECT_EQ(Send(0, ::Identify, 0, b), status::kTimeout);
+  EXPECT_EQ(Send(0, cmd::Identify, 0, b), status::kTimeout);
   EXPECT_EQ(Identify(7), "QR-360  1.00");
 }
 
 TEST_F(DriverLibrariesTest, WrongBaudRateTimesOut) {
   ASSERT_EQ(Connect(0, 19200, 7), 0);
   TCommandBytes b{};
-  EXPECT_EQ(Send(0, ::Identify, 0, b), status::kTimeout);
+  EXPECT_EQ(Send(0, cmd::Identify, 0, b), status::kTimeout);
   EXPECT_EQ(DriverStatusText(0, 1), "Modul neodpovídá");
 }
 
@@ -118,10 +118,10 @@ TEST_F(DriverLibrariesTest, InjectedFaultsOnBothTransports) {
     ASSERT_EQ(Connect(kind), 0);
     TCommandBytes b{};
     EXPECT_EQ(sim_.Command("corrupt 1"), "ok");
-    EXPECT_EQ(Send(0, ::Identify, 0, b), 2);
+    EXPECT_EQ(Send(0, cmd::Identify, 0, b), 2);
     EXPECT_EQ(sim_.Command("drop 1"), "ok");
     const auto start = Clock::now();
-    EXPECT_EQ(Send(0, ::Identify, 0, b), status::kTimeout);
+    EXPECT_EQ(Send(0, cmd::Identify, 0, b), status::kTimeout);
     // Serial: both frames' wire time + 50 ms + 4 x timing; LAN: the UDP timeout of 200 ms.
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(400));
     EXPECT_EQ(Identify(0), "QR-360  1.00");  // the next exchange is clean
@@ -234,7 +234,7 @@ TEST(LanConverter, ReplyFromAnotherSourceIsIgnored) {
     ASSERT_EQ(DriverInit(4, h, params), 0);
     TCommandBytes b{};
     uint8_t status = 0;
-    SendCommand(4, h, 0, Identify, 0, b, status);
+    SendCommand(4, h, 0, cmd::Identify, 0, b, status);
     peer.join();
     if (honest) {
       EXPECT_EQ(status, 0);

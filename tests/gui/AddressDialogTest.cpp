@@ -54,8 +54,7 @@ TEST_F(AddressDialogTest, AddressCheck) {
     image.BaudCode = 2;
     Edit1()->setText(c.text);
     Rates()->setCurrentIndex(6);
-    form_.PrectiOkno(image);
-    EXPECT_EQ(form_.StatusText(),
+    EXPECT_EQ(form_.PrectiOkno(image),
               c.valid ? QString(" ") : QString(" Adresa modulu musí být v rozsahu 0-255."))
         << c.text;
     EXPECT_EQ(image.Address, c.address) << c.text;

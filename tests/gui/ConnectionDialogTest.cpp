@@ -10,12 +10,12 @@
 #include <QTimer>
 
 #include "app/Hlavni.h"
-#include "app/StatusBar.h"
 #include "connection/Pripojeni.h"
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
 #include "tests/support/InProcessModule.h"
 #include "tests/support/QtPrinters.h"
+#include "ui/StatusBar.h"
 
 namespace {
 
@@ -271,6 +271,22 @@ TEST_F(ConnectionDialogTest, IdentificationFromThreeReplies) {
   EXPECT_EQ(bus_.data.ModuleIdent, "ABCDEFGH v.1234");
   EXPECT_EQ(bus_.data.ModuleIdent.size(), 15);
   EXPECT_EQ(Panel(), "Připojení úspěšně inicializováno. Připojen modul   ABCDEFGH v.1234");
+}
+
+TEST_F(ConnectionDialogTest, IdentifyStepsCarryByteOneOfThePreviousReply) {
+  fake::Driver().sendHandler = [](const int32_t* rq, int32_t* reply, int32_t& extra,
+                                  int32_t& status) {
+    for (int i = 0; i < 4; ++i) reply[i] = 'A';
+    extra = 0x40 + rq[2];  // a different extra value after each step
+    status = 0;
+    return 0;
+  };
+  Initialise();
+  const auto& rq = fake::Driver().requests;
+  ASSERT_EQ(rq.size(), 3u);
+  EXPECT_EQ(rq[0][3], 0);     // nothing before the first reply
+  EXPECT_EQ(rq[1][3], 0x40);  // the first reply's byte 1
+  EXPECT_EQ(rq[2][3], 0x41);
 }
 
 TEST_F(ConnectionDialogTest, CharacterZeroShowsAsASpaceButStaysInTheRecord) {

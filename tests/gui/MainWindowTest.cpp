@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 
 #include "app/Hlavni.h"
-#include "app/StatusBar.h"
 #include "tests/support/FakeDriver.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
+#include "ui/StatusBar.h"
 
 namespace {
 

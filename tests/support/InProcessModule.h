@@ -2,7 +2,7 @@
 // tests talk to a module in this process, without a simulator process.
 #pragma once
 
-#include "app/Dekl.h"
+#include "common/Dekl.h"
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
 

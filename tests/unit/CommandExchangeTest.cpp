@@ -23,7 +23,7 @@ class CommandExchangeTest : public ::testing::Test {
 TEST_F(CommandExchangeTest, RequestCarriesAddressCommandSubCodeAndBytes) {
   TCommandBytes bytes{1, 2, 3, 4, 5};
   uint8_t status = 99;
-  SendCommand(2, handle_, 17, WriteRegister, 0, bytes, status);
+  SendCommand(2, handle_, 17, cmd::WriteRegister, 0, bytes, status);
   ASSERT_EQ(fake::Driver().requests.size(), 1u);
   EXPECT_EQ(fake::Driver().requests[0], (std::array<int32_t, 8>{17, 103, 0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(status, 0);
@@ -34,7 +34,7 @@ TEST_F(CommandExchangeTest, SuccessReplacesBytesWithExtraAndReplyLowBytes) {
   fake::Driver().sendReply = {0x1234, 0x56, 0x78, 0x9A};
   TCommandBytes bytes{0, 63, 63, 0, 0};
   uint8_t status = 1;
-  SendCommand(2, handle_, 0, ReadRegister, 0, bytes, status);
+  SendCommand(2, handle_, 0, cmd::ReadRegister, 0, bytes, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(bytes, (TCommandBytes{0xFF, 0x34, 0x56, 0x78, 0x9A}));
 }
@@ -58,7 +58,7 @@ TEST_F(CommandExchangeTest, FailuresFoldIntoOneStatusAndZeroTheBytes) {
     fake::Driver().sendExtra = 9;
     TCommandBytes bytes{9, 9, 9, 9, 9};
     uint8_t status = 0;
-    SendCommand(2, handle_, 0, ReadStatus, 0, bytes, status);
+    SendCommand(2, handle_, 0, cmd::ReadStatus, 0, bytes, status);
     EXPECT_EQ(status, c.expected) << c.sendResult << "/" << c.moduleStatus;
     EXPECT_EQ(bytes, (TCommandBytes{0, 0, 0, 0, 0}));
   }
@@ -68,9 +68,9 @@ TEST_F(CommandExchangeTest, IdentifyCarriesByteOneOfThePreviousReply) {
   fake::Driver().sendExtra = 0x42;
   TCommandBytes bytes{};
   uint8_t status = 0;
-  SendCommand(2, handle_, 5, Identify, 0, bytes, status);
+  SendCommand(2, handle_, 5, cmd::Identify, 0, bytes, status);
   for (int i = 1; i < 5; ++i) bytes[i] = 0;
-  SendCommand(2, handle_, 5, Identify, 1, bytes, status);
+  SendCommand(2, handle_, 5, cmd::Identify, 1, bytes, status);
   ASSERT_EQ(fake::Driver().requests.size(), 2u);
   EXPECT_EQ(fake::Driver().requests[0][3], 0);
   EXPECT_EQ(fake::Driver().requests[1][3], 0x42);
@@ -79,7 +79,7 @@ TEST_F(CommandExchangeTest, IdentifyCarriesByteOneOfThePreviousReply) {
 TEST_F(CommandExchangeTest, HandleZeroSendsNothingAndLeavesEverything) {
   TCommandBytes bytes{1, 2, 3, 4, 5};
   uint8_t status = 7;
-  SendCommand(2, 0, 0, ReadStatus, 0, bytes, status);
+  SendCommand(2, 0, 0, cmd::ReadStatus, 0, bytes, status);
   EXPECT_EQ(status, 7);
   EXPECT_EQ(bytes, (TCommandBytes{1, 2, 3, 4, 5}));
   EXPECT_EQ(fake::Driver().Count("Send"), 0);
@@ -88,7 +88,7 @@ TEST_F(CommandExchangeTest, HandleZeroSendsNothingAndLeavesEverything) {
 TEST(CommandExchangeUnbound, KindWithoutSendEntryGivesTen) {
   TCommandBytes bytes{1, 1, 1, 1, 1};
   uint8_t status = 0;
-  SendCommand(5, 123, 0, ReadStatus, 0, bytes, status);
+  SendCommand(5, 123, 0, cmd::ReadStatus, 0, bytes, status);
   EXPECT_EQ(status, status::kNoDriver);
   EXPECT_EQ(bytes, (TCommandBytes{0, 0, 0, 0, 0}));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Dekl.h"
+#include "common/Dekl.h"
 
 TEST(ConnectionRecord, FreshRecordHasItsDefaults) {
   TData d{};

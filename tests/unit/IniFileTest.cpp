@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/IniFile.h"
+#include "common/IniFile.h"
 #include "tests/support/TempFiles.h"
 
 namespace {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 
-#include "app/Dekl.h"
-#include "app/Settings.h"
+#include "common/Dekl.h"
+#include "common/Settings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
 
@@ -120,11 +122,35 @@ TEST_F(SettingsTest, SaveByKind) {
 }
 
 TEST_F(SettingsTest, UnsignedFieldsSurviveARoundTrip) {
-  data_.BaudRate = 0xFFFFFFF0u;
+  for (const uint32_t value : {0x80000000u, 0xFFFFFFF0u}) {
+    data_.BaudRate = value;
+    ASSERT_TRUE(SaveSettings(&data_, nullptr, path_));
+    SetDefaults(&data_);
+    ASSERT_TRUE(LoadSettings(&data_, path_));
+    EXPECT_EQ(data_.BaudRate, value);
+  }
+}
+
+// The file is replaced whole or not at all: a save that cannot write the new
+// file to its end (here the file-size limit) fails and leaves the old bytes.
+TEST_F(SettingsTest, ASaveCutShortKeepsTheOldFile) {
   ASSERT_TRUE(SaveSettings(&data_, nullptr, path_));
-  SetDefaults(&data_);
-  ASSERT_TRUE(LoadSettings(&data_, path_));
-  EXPECT_EQ(data_.BaudRate, 0xFFFFFFF0u);
+  const QByteArray before = ReadBytes(path_);
+  data_.ConverterIpAddress = QString(4000, u'9');  // a file far over the limit below
+  data_.InterfaceKind = kind::kLanConverter;
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 512;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  QString error;
+  const bool saved = SaveSettings(&data_, &error, path_);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, "Unable to write to " + path_);
+  EXPECT_EQ(ReadBytes(path_), before);
 }
 
 TEST_F(SettingsTest, AbsentRecord) {

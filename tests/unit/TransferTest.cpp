@@ -77,7 +77,7 @@ TEST_F(TransferTest, ReadStoresTheRegistersInTheirBytes) {
   EXPECT_EQ(image.DinNegation[1], 0x02);
   EXPECT_EQ(image.DoutNegation[2], 0xFF);
   for (const auto& rq : fake::Driver().requests) {
-    EXPECT_EQ(rq[1], ReadRegister);
+    EXPECT_EQ(rq[1], cmd::ReadRegister);
     EXPECT_EQ(std::vector<int32_t>(rq.begin() + 3, rq.end()),
               (std::vector<int32_t>{0, rq[4], rq[4], 0, 0}));
   }
@@ -135,6 +135,15 @@ TEST_F(TransferTest, ReadBackMismatchStopsTheWrite) {
   WriteTransfer(&bus_.data, AddressRateTransfer(), image, io_);
   EXPECT_EQ(shown_.back(), " Chyba zápisu dat.");
   EXPECT_EQ(bus_.module.memory()[62], 4);  // not written
+}
+
+TEST_F(TransferTest, RefusedReadBackStopsWithTheDriversText) {
+  Intercept([](const int32_t* rq) { return rq[1] == 102 && rq[4] == 63 ? 7 : 0; });
+  TConfig image = DefaultConfig();
+  image.Address = 9;
+  WriteTransfer(&bus_.data, AddressRateTransfer(), image, io_);
+  EXPECT_EQ(shown_.back(), " chyba ovladače 7");
+  EXPECT_EQ(bus_.module.memory()[62], 4);  // the rate is not written
 }
 
 TEST_F(TransferTest, NoUsableConnectionSendsAndShowsNothing) {

@@ -1,9 +1,13 @@
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "driver/ValueEncodings.h"
 
@@ -34,6 +38,24 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
   return w;
 }
 
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text) {
+  auto* w = new QCheckBox(text, parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text) {
+  auto* w = new QRadioButton(text, parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& title) {
+  auto* w = new QGroupBox(title, parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
 QLabel* MakePanel(QWidget* parent, const char* name) {
   auto* w = new QLabel(parent);
   w->setObjectName(QString::fromLatin1(name));
@@ -53,4 +75,20 @@ QStringList BaudRateItems() {
     items << QStringLiteral("%1 Bd").arg(BaudCodeToRate(c));
   }
   return items;
+}
+
+std::array<QCheckBox*, 32> MakeCheckBoxGrid(QWidget* parent, int firstNumber,
+                                            const QString& prefix) {
+  auto* grid = new QGridLayout(parent);
+  grid->setVerticalSpacing(2);
+  std::array<QCheckBox*, 32> boxes{};
+  for (int n = 0; n < 32; ++n) {
+    const QByteArray name = "CheckBox" + QByteArray::number(firstNumber + n);
+    boxes[n] = MakeCheckBox(parent, name.constData(), prefix + QString::number(n));
+    const int inColumn = n % 16;
+    // Row 8 of the grid is the gap after a column's first eight boxes.
+    grid->addWidget(boxes[n], inColumn < 8 ? inColumn : inColumn + 1, n / 16);
+  }
+  grid->setRowMinimumHeight(8, 8);
+  return boxes;
 }

@@ -5,7 +5,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "config/TConfig.h"
+#include "common/DeklTexts.h"
+#include "common/TConfig.h"
 #include "driver/Zxxx380.h"
 
 // Interface kinds. 5 exists only in the settings file; 255 means none chosen.
@@ -19,29 +20,26 @@ inline constexpr uint8_t kLan = 5;
 inline constexpr uint8_t kNone = 255;
 }  // namespace kind
 
+// Every field starts at its default, so no record is ever undefined.
 struct TData {
-  uint8_t InterfaceKind;
-  uint8_t ModuleAddress;
-  uint32_t BaudRate;
-  uint16_t IsaBaseAddress;
-  uint8_t ComPort;
-  QString ConverterIpAddress;
-  uint32_t ConverterUdpPort;
-  uint32_t ConverterUdpTimeout;
-  QString LanIpAddress;
-  uint32_t LanUdpPort;
-  uint32_t LanUdpTimeout;
-  QString StatusText;
-  int32_t DriverHandle;
-  uint8_t Connected;
+  uint8_t InterfaceKind = kind::kCom;
+  uint8_t ModuleAddress = 0;
+  uint32_t BaudRate = 9600;
+  uint16_t IsaBaseAddress = 0x300;
+  uint8_t ComPort = 1;
+  QString ConverterIpAddress = QStringLiteral("192.168.0.99");
+  uint32_t ConverterUdpPort = 5000;
+  uint32_t ConverterUdpTimeout = 100;
+  QString LanIpAddress = QStringLiteral("192.168.0.99");
+  uint32_t LanUdpPort = 5000;
+  uint32_t LanUdpTimeout = 100;
+  QString StatusText = texts::dekl::kNeinicializovano;
+  int32_t DriverHandle = 0;
+  uint8_t Connected = 0;
   QString ModuleIdent;
-  TInitParams InitParams;
-  TConfig Config;
+  TInitParams InitParams{};
+  TConfig Config = DefaultConfig();
 };
-
-extern const QString TextVPoradku;           // "V pořádku"
-extern const QString TextNelzeVytvoritData;  // "Nelze vytvořit datové struktury programu"
-extern const QString TextNeinicializovano;   // "Připojení modulu dosud neinicializováno"
 
 // Gives every field its default; a null record is ignored.
 void SetDefaults(TData* data);

@@ -1,4 +1,4 @@
-#include "app/IntegerText.h"
+#include "common/IntegerText.h"
 
 std::optional<int32_t> ParseInteger(const QString& text) {
   int i = 0;

@@ -1,9 +1,9 @@
-#include "app/IniFile.h"
+#include "common/IniFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include "app/IntegerText.h"
+#include "common/IntegerText.h"
 #include "driver/Cp1250.h"
 
 namespace {
@@ -112,7 +112,10 @@ bool TIniFile::UpdateFile(QString* error) {
     for (const QString& line : s.lines) out += Encode(line) + "\r\n";
   }
   QSaveFile file(path_);
-  if (file.open(QIODevice::WriteOnly) && file.write(out) == out.size() && file.commit()) {
+  // Unbuffered: a write cut short (disk full, file-size limit) shows in the count
+  // returned here, and the old file is then kept.
+  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(out) == out.size() &&
+      file.commit()) {
     return true;
   }
   if (error != nullptr) *error = QStringLiteral("Unable to write to %1").arg(path_);

@@ -1,4 +1,4 @@
-#include "config/TConfig.h"
+#include "common/TConfig.h"
 
 TConfig DefaultConfig() {
   return TConfig{

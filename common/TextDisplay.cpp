@@ -1,4 +1,4 @@
-#include "app/TextDisplay.h"
+#include "common/TextDisplay.h"
 
 QString DisplayText(QString text) {
   text.replace(QChar(u'\0'), QChar(u' '));

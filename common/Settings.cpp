@@ -1,9 +1,9 @@
-#include "app/Settings.h"
+#include "common/Settings.h"
 
 #include <QCoreApplication>
 
-#include "app/Dekl.h"
-#include "app/IniFile.h"
+#include "common/Dekl.h"
+#include "common/IniFile.h"
 
 namespace {
 
