@@ -18,6 +18,10 @@ class TRecordDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Enter presses the focused button, as on any desktop dialog; elsewhere
+  // (an edit, a list) it does nothing, so that typing a value and confirming
+  // it never starts an exchange with the module. Escape still closes.
+  void keyPressEvent(QKeyEvent* event) override;
 
   TData* data_ = nullptr;
 };
