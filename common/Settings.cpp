@@ -1,6 +1,9 @@
 #include "common/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "common/Dekl.h"
 #include "common/IniFile.h"
@@ -36,7 +39,17 @@ int32_t AsInt(uint32_t v) {
 }  // namespace
 
 QString SettingsFilePath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/W_qr360.ini");
+  const QString dir = QCoreApplication::applicationDirPath();
+  return SettingsFilePathFor(dir, QFileInfo(dir).isWritable(),
+                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+QString SettingsFilePathFor(const QString& programDir, bool programDirWritable,
+                            const QString& userConfigDir) {
+  const QString name = QStringLiteral("/W_qr360.ini");
+  if (programDirWritable || userConfigDir.isEmpty()) return programDir + name;
+  QDir().mkpath(userConfigDir);
+  return userConfigDir + name;
 }
 
 QString InterfaceName(uint8_t kind) {

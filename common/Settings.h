@@ -6,8 +6,12 @@
 
 struct TData;
 
-// The file's path: the executable's directory and "W_qr360.ini".
+// The file's path: "W_qr360.ini" in the executable's directory, or in the
+// user's configuration folder where the executable's directory is not
+// writable (an installed program).
 QString SettingsFilePath();
+QString SettingsFilePathFor(const QString& programDir, bool programDirWritable,
+                            const QString& userConfigDir);
 
 // Reads the file into the record; true when settings were found and read.
 bool LoadSettings(TData* data, const QString& path = SettingsFilePath());

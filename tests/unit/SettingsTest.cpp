@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -151,6 +152,15 @@ TEST_F(SettingsTest, ASaveCutShortKeepsTheOldFile) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(error, "Unable to write to " + path_);
   EXPECT_EQ(ReadBytes(path_), before);
+}
+
+TEST(SettingsFile, BesideTheProgramOrInTheUsersConfigurationFolder) {
+  QTemporaryDir dir;
+  const QString config = dir.filePath("config/qr360");
+  EXPECT_EQ(SettingsFilePathFor("/opt/qr360/bin", true, config), "/opt/qr360/bin/W_qr360.ini");
+  EXPECT_EQ(SettingsFilePathFor("/opt/qr360/bin", false, config), config + "/W_qr360.ini");
+  EXPECT_TRUE(QFileInfo(config).isDir());  // made, so the first save can create the file
+  EXPECT_EQ(SettingsFilePathFor("/opt/qr360/bin", false, ""), "/opt/qr360/bin/W_qr360.ini");
 }
 
 TEST_F(SettingsTest, AbsentRecord) {

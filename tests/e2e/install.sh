@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: the utility, its driver libraries,
+# drivers.ini and the virtual module side by side, a valid desktop entry, no
+# path into the build tree, and a program that starts from there and keeps its
+# settings in the user's configuration folder when its own folder is not
+# writable.
+set -euo pipefail
+build="$1"
+tmp="$(mktemp -d)"
+trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
+prefix="$tmp/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in qr360 qr360-sim drivers.ini ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so; do
+  [ -e "$prefix/bin/$f" ] || { echo "missing: bin/$f"; exit 1; }
+done
+desktop-file-validate "$prefix/share/applications/qr360.desktop"
+[ -s "$prefix/share/icons/hicolor/scalable/apps/qr360.svg" ] || { echo "no icon"; exit 1; }
+if readelf -d "$prefix/bin/qr360" "$prefix"/bin/*.so | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+  echo "an installed file still points into the build tree"; exit 1
+fi
+
+# A second install keeps a drivers.ini that the user edited.
+echo "[ZCOM380]" >"$prefix/bin/drivers.ini"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+[ "$(cat "$prefix/bin/drivers.ini")" = "[ZCOM380]" ] || { echo "drivers.ini overwritten"; exit 1; }
+
+# Moved as a whole, and run by a user who cannot write its folder: the settings
+# file goes to that user's configuration folder.
+mv "$prefix" "$tmp/moved"
+chmod -R a+rX,go-w "$tmp"
+home="$tmp/home"
+mkdir -p "$home"
+runas=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown nobody "$home"
+  runas=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+else
+  chmod a-w "$tmp/moved/bin"
+fi
+HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen \
+  "${runas[@]}" "$tmp/moved/bin/qr360" &
+pid=$!
+sleep 2
+kill -TERM "$pid"
+wait "$pid" || true
+[ -f "$home/.config/qr360/W_qr360.ini" ] || { echo "no settings in the configuration folder"; exit 1; }
+[ ! -e "$tmp/moved/bin/W_qr360.ini" ] || { echo "settings written beside the program"; exit 1; }
+echo "install ok"
