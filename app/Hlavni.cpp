@@ -10,6 +10,10 @@
 #include "config/NastavAdr.h"
 #include "connection/Pripojeni.h"
 #include "driver/Zxxx380.h"
+#include "live/OkamAIN.h"
+#include "live/OkamDIN.h"
+#include "live/OkamDOUT.h"
+#include "live/StatReg.h"
 #include "ui/StatusBar.h"
 
 namespace {
@@ -68,14 +72,18 @@ void TForm1::BuildMenu() {
   // The calibration item exists with its handler but the menu never shows it.
   item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"))->setVisible(false);
   QMenu* okamzite = submenu("Okamithodnoty1", QStringLiteral("&Okamžité hodnoty"));
-  item(okamzite, "OkamAIN2", QStringLiteral("Analogové vstupy"));
-  item(okamzite, "OkamDIN2", QStringLiteral("Digitální vstupy"));
-  item(okamzite, "OkamDOUT1", QStringLiteral("Digitální výstupy"));
-  item(okamzite, "Statusregistr1", QStringLiteral("Status registr"));
+  QAction* okamAin = item(okamzite, "OkamAIN2", QStringLiteral("Analogové vstupy"));
+  QAction* okamDin = item(okamzite, "OkamDIN2", QStringLiteral("Digitální vstupy"));
+  QAction* okamDout = item(okamzite, "OkamDOUT1", QStringLiteral("Digitální výstupy"));
+  QAction* statusRegistr = item(okamzite, "Statusregistr1", QStringLiteral("Status registr"));
   QAction* konec = item(bar, "Konec2", QStringLiteral("&Konec"));
 
   connect(pripojeni, &QAction::triggered, this, &TForm1::Pipojen1Click);
   connect(adresa, &QAction::triggered, this, &TForm1::AdresaRychlost1Click);
+  connect(okamAin, &QAction::triggered, this, &TForm1::OkamAIN2Click);
+  connect(okamDin, &QAction::triggered, this, &TForm1::OkamDIN2Click);
+  connect(okamDout, &QAction::triggered, this, &TForm1::OkamDOUT1Click);
+  connect(statusRegistr, &QAction::triggered, this, &TForm1::Statusregistr1Click);
   connect(konec, &QAction::triggered, this, &TForm1::Konec2Click);
 }
 
@@ -137,4 +145,20 @@ void TForm1::Pipojen1Click() {
 
 void TForm1::AdresaRychlost1Click() {
   RunDialog<TForm12>();
+}
+
+void TForm1::OkamAIN2Click() {
+  RunDialog<TForm3>();
+}
+
+void TForm1::OkamDIN2Click() {
+  RunDialog<TForm11>();
+}
+
+void TForm1::OkamDOUT1Click() {
+  RunDialog<TForm9>();
+}
+
+void TForm1::Statusregistr1Click() {
+  RunDialog<TForm15>();
 }

@@ -30,6 +30,10 @@ class TForm1 : public QMainWindow {
 
   void Pipojen1Click();
   void AdresaRychlost1Click();
+  void OkamAIN2Click();
+  void OkamDIN2Click();
+  void OkamDOUT1Click();
+  void Statusregistr1Click();
   void Konec2Click();
 
  protected:

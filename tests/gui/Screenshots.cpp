@@ -7,6 +7,7 @@
 #include "app/Hlavni.h"
 #include "config/NastavAdr.h"
 #include "connection/Pripojeni.h"
+#include "tests/gui/LiveScreenshots.h"
 
 namespace {
 
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
   address.SetData(&data);
   const bool ok = Save(main, dir, "main-window") && Save(connection, dir, "connection-dialog") &&
                   Save(address, dir, "address-dialog");
-  return ok ? 0 : 1;
+  const bool live =
+      SaveLiveWindows([&dir](QWidget& w, const char* name) { return Save(w, dir, name); });
+  return ok && live ? 0 : 1;
 }

@@ -1,0 +1,109 @@
+// The live value windows with the real driver libraries and qr360-sim over
+// its pseudo-terminal; the simulator's console plays the outside world.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "common/Dekl.h"
+#include "connection/Inicializace.h"
+#include "live/OkamAIN.h"
+#include "live/OkamDIN.h"
+#include "live/OkamDOUT.h"
+#include "live/StatReg.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/SimProcess.h"
+
+namespace {
+
+QString Text(QWidget& form, const QString& label) {
+  return form.findChild<QLabel*>(label)->text();
+}
+QString States(QWidget& form) {  // Label33..Label64
+  QString s;
+  for (int n = 33; n <= 64; ++n) s += Text(form, QStringLiteral("Label%1").arg(n));
+  return s;
+}
+
+class LiveEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim_.Started());
+    SetDriverDirectory(
+        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
+    SetDefaults(&data_);
+    ConnectionControls controls{"0", "1", "", "", 4, 0};
+    InitializeConnection(data_, controls, [](const QString&, bool) {});
+    ASSERT_EQ(data_.Connected, 1);
+  }
+  void TearDown() override {
+    if (data_.Connected) DriverDone(data_.InterfaceKind, data_.DriverHandle);
+    SetDriverDirectory("");
+  }
+  template <typename Form>
+  void Open(Form& form) {
+    form.SetData(&data_);
+    form.show();
+  }
+
+  QTemporaryDir tmp_;
+  SimProcess sim_{tmp_.path().toStdString()};
+  TData data_{};
+};
+
+TEST_F(LiveEndToEnd, AnalogWindowShowsTheVoltageWithTheRangesDecimals) {
+  ASSERT_EQ(sim_.Command("volt 0 4.5"), "ok");
+  ASSERT_EQ(sim_.Command("itemp 21.87"), "ok");
+  TForm3 form;
+  Open(form);
+  form.Timer1Timer();
+  EXPECT_EQ(Text(form, "Label18"), "4,5000 V");  // range 6: four decimals
+  EXPECT_EQ(Text(form, "Label3"), "21,9 °C");
+  EXPECT_EQ(Text(form, "StatusBar1Panel0"), " V pořádku");
+
+  ASSERT_EQ(sim_.Command("volt 0 -0.125"), "ok");
+  form.Timer1Timer();
+  EXPECT_EQ(Text(form, "Label18"), "-0,1250 V");
+}
+
+TEST_F(LiveEndToEnd, InputsWindowShowsTheLevelsSetOnTheConsole) {
+  for (const char* r : {"reg 33 0", "reg 36 0", "reg 39 0", "reg 42 0"}) {
+    ASSERT_EQ(sim_.Command(r), "ok");  // no input negation
+  }
+  ASSERT_EQ(sim_.Command("din 0xFF008001"), "ok");
+  TForm11 form;
+  Open(form);
+  form.Timer1Timer();
+  EXPECT_EQ(States(form), "10000000000000010000000011111111");
+  ASSERT_EQ(sim_.Command("din 3 1"), "ok");
+  form.Timer1Timer();
+  EXPECT_EQ(States(form), "10010000000000010000000011111111");
+}
+
+TEST_F(LiveEndToEnd, StatusBitsAppearAndVynulovatClearsThemInTheModule) {
+  ASSERT_EQ(sim_.Command("status 0x32"), "ok");
+  TForm15 form;
+  Open(form);
+  form.Timer1Timer();
+  EXPECT_EQ(States(form), "01001100000000000000000000000000");  // FN, PWR, RST
+  form.findChild<QPushButton*>("Button2")->click();
+  EXPECT_NE(sim_.Command("show").find("status 0x0"), std::string::npos);
+  form.Timer1Timer();
+  EXPECT_EQ(States(form), QString(32, u'0'));
+}
+
+TEST_F(LiveEndToEnd, OutputsWrittenFromTheWindowAppearOnTheConsole) {
+  TForm9 form;
+  Open(form);
+  for (const char* box : {"CheckBox1", "CheckBox10", "CheckBox32"}) {
+    form.findChild<QCheckBox*>(box)->setChecked(true);
+  }
+  form.findChild<QPushButton*>("Button1")->click();
+  EXPECT_EQ(Text(form, "StatusBar1Panel0"), " Data zapsána");
+  EXPECT_NE(sim_.Command("show").find("outputs 0x80000201"), std::string::npos)
+      << sim_.Command("show");
+}
+
+}  // namespace
