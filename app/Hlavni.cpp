@@ -7,7 +7,10 @@
 #include <QScreen>
 
 #include "common/TextDisplay.h"
+#include "config/NastavAIN.h"
 #include "config/NastavAdr.h"
+#include "config/NastavDIO.h"
+#include "config/NastavIT.h"
 #include "connection/Pripojeni.h"
 #include "driver/Zxxx380.h"
 #include "ui/StatusBar.h"
@@ -76,6 +79,12 @@ void TForm1::BuildMenu() {
 
   connect(pripojeni, &QAction::triggered, this, &TForm1::Pipojen1Click);
   connect(adresa, &QAction::triggered, this, &TForm1::AdresaRychlost1Click);
+  connect(findChild<QAction*>(QStringLiteral("NastavAIN1")), &QAction::triggered, this,
+          &TForm1::NastavAIN1Click);
+  connect(findChild<QAction*>(QStringLiteral("Internteplomr1")), &QAction::triggered, this,
+          &TForm1::Internteplomr1Click);
+  connect(findChild<QAction*>(QStringLiteral("NastavDIO1")), &QAction::triggered, this,
+          &TForm1::NastavDIO1Click);
   connect(konec, &QAction::triggered, this, &TForm1::Konec2Click);
 }
 
@@ -137,4 +146,16 @@ void TForm1::Pipojen1Click() {
 
 void TForm1::AdresaRychlost1Click() {
   RunDialog<TForm12>();
+}
+
+void TForm1::NastavAIN1Click() {
+  RunDialog<TForm13>();
+}
+
+void TForm1::Internteplomr1Click() {
+  RunDialog<TForm4>();
+}
+
+void TForm1::NastavDIO1Click() {
+  RunDialog<TForm14>();
 }

@@ -30,6 +30,9 @@ class TForm1 : public QMainWindow {
 
   void Pipojen1Click();
   void AdresaRychlost1Click();
+  void NastavAIN1Click();
+  void Internteplomr1Click();
+  void NastavDIO1Click();
   void Konec2Click();
 
  protected:
