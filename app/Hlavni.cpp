@@ -7,7 +7,10 @@
 #include <QScreen>
 
 #include "common/TextDisplay.h"
+#include "config/NastavAIN.h"
 #include "config/NastavAdr.h"
+#include "config/NastavDIO.h"
+#include "config/NastavIT.h"
 #include "connection/Pripojeni.h"
 #include "driver/Zxxx380.h"
 #include "live/OkamAIN.h"
@@ -50,10 +53,13 @@ TForm1::~TForm1() = default;
 void TForm1::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  auto item = [this](QWidget* menu, const char* name, const QString& caption) {
+  // A menu item named by its item name, running its handler when chosen.
+  auto item = [this](QWidget* menu, const char* name, const QString& caption,
+                     void (TForm1::*handler)()) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
     menu->addAction(action);
+    if (handler != nullptr) connect(action, &QAction::triggered, this, handler);
     return action;
   };
   auto submenu = [bar](const char* name, const QString& caption) {
@@ -63,28 +69,24 @@ void TForm1::BuildMenu() {
     return menu;
   };
 
-  QAction* pripojeni = item(bar, "Pipojen1", QStringLiteral("&Připojení"));
+  item(bar, "Pipojen1", QStringLiteral("&Připojení"), &TForm1::Pipojen1Click);
   QMenu* nastaveni = submenu("Nastaven1", QStringLiteral("&Nastavení"));
-  QAction* adresa = item(nastaveni, "AdresaRychlost1", QStringLiteral("Adresa, rychlost"));
-  item(nastaveni, "NastavAIN1", QStringLiteral("Analogové vstupy"));
-  item(nastaveni, "Internteplomr1", QStringLiteral("Interní teploměr"));
-  item(nastaveni, "NastavDIO1", QStringLiteral("Digitální vstupy/výstupy"));
+  item(nastaveni, "AdresaRychlost1", QStringLiteral("Adresa, rychlost"),
+       &TForm1::AdresaRychlost1Click);
+  item(nastaveni, "NastavAIN1", QStringLiteral("Analogové vstupy"), &TForm1::NastavAIN1Click);
+  item(nastaveni, "Internteplomr1", QStringLiteral("Interní teploměr"),
+       &TForm1::Internteplomr1Click);
+  item(nastaveni, "NastavDIO1", QStringLiteral("Digitální vstupy/výstupy"),
+       &TForm1::NastavDIO1Click);
   // The calibration item exists with its handler but the menu never shows it.
-  item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"))->setVisible(false);
+  item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"), nullptr)
+      ->setVisible(false);
   QMenu* okamzite = submenu("Okamithodnoty1", QStringLiteral("&Okamžité hodnoty"));
-  QAction* okamAin = item(okamzite, "OkamAIN2", QStringLiteral("Analogové vstupy"));
-  QAction* okamDin = item(okamzite, "OkamDIN2", QStringLiteral("Digitální vstupy"));
-  QAction* okamDout = item(okamzite, "OkamDOUT1", QStringLiteral("Digitální výstupy"));
-  QAction* statusRegistr = item(okamzite, "Statusregistr1", QStringLiteral("Status registr"));
-  QAction* konec = item(bar, "Konec2", QStringLiteral("&Konec"));
-
-  connect(pripojeni, &QAction::triggered, this, &TForm1::Pipojen1Click);
-  connect(adresa, &QAction::triggered, this, &TForm1::AdresaRychlost1Click);
-  connect(okamAin, &QAction::triggered, this, &TForm1::OkamAIN2Click);
-  connect(okamDin, &QAction::triggered, this, &TForm1::OkamDIN2Click);
-  connect(okamDout, &QAction::triggered, this, &TForm1::OkamDOUT1Click);
-  connect(statusRegistr, &QAction::triggered, this, &TForm1::Statusregistr1Click);
-  connect(konec, &QAction::triggered, this, &TForm1::Konec2Click);
+  item(okamzite, "OkamAIN2", QStringLiteral("Analogové vstupy"), &TForm1::OkamAIN2Click);
+  item(okamzite, "OkamDIN2", QStringLiteral("Digitální vstupy"), &TForm1::OkamDIN2Click);
+  item(okamzite, "OkamDOUT1", QStringLiteral("Digitální výstupy"), &TForm1::OkamDOUT1Click);
+  item(okamzite, "Statusregistr1", QStringLiteral("Status registr"), &TForm1::Statusregistr1Click);
+  item(bar, "Konec2", QStringLiteral("&Konec"), &TForm1::Konec2Click);
 }
 
 void TForm1::FormCreate(const Allocator& allocate) {
@@ -161,4 +163,15 @@ void TForm1::OkamDOUT1Click() {
 
 void TForm1::Statusregistr1Click() {
   RunDialog<TForm15>();
-}
+
+  void TForm1::NastavAIN1Click() {
+    RunDialog<TForm13>();
+  }
+
+  void TForm1::Internteplomr1Click() {
+    RunDialog<TForm4>();
+  }
+
+  void TForm1::NastavDIO1Click() {
+    RunDialog<TForm14>();
+  }

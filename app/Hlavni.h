@@ -34,6 +34,10 @@ class TForm1 : public QMainWindow {
   void OkamDIN2Click();
   void OkamDOUT1Click();
   void Statusregistr1Click();
+
+  void NastavAIN1Click();
+  void Internteplomr1Click();
+  void NastavDIO1Click();
   void Konec2Click();
 
  protected:

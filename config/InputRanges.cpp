@@ -47,5 +47,5 @@ const std::array<InputRange, kInputRangeCount>& InputRanges() {
 }
 
 const InputRange& InputRangeOf(uint8_t registerValue) {
-  return InputRanges()[registerValue & 0x1F];
+  return InputRanges()[InputRangeCode(registerValue)];
 }

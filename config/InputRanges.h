@@ -14,5 +14,10 @@ inline constexpr int kInputRangeCount = 32;
 
 const std::array<InputRange, kInputRangeCount>& InputRanges();
 
-// The range of a register value: its low five bits.
+// The range code of a register value: its low five bits; bits 5 to 7 are not part of it.
+inline uint8_t InputRangeCode(uint8_t registerValue) {
+  return registerValue & 0x1F;
+}
+
+// The range of a register value.
 const InputRange& InputRangeOf(uint8_t registerValue);

@@ -45,6 +45,7 @@ std::string Console::Help() {
          "  drop N        do not answer the next N requests\n"
          "  corrupt N     damage the next N replies\n"
          "  delay MS [N]  delay the next N replies (default 1) by MS milliseconds\n"
+         "  dout          state of DOUT0..DOUT31: as set, and at the terminals after negation\n"
          "  show          active address and rate, outputs, memory\n"
          "  quit          stop the virtual module";
 }
@@ -113,6 +114,19 @@ std::string Console::Execute(const std::string& line) {
     faults_.delayMs = static_cast<int>(v);
     faults_.delayCount = w.size() == 3 ? static_cast<int>(n) : 1;
     return "ok";
+  }
+  if (cmd == "dout" && w.size() == 1) {
+    // Channel 31 first, as a 32-bit number reads; a space between bytes.
+    const auto bits = [](uint32_t v) {
+      std::string s;
+      for (int n = 31; n >= 0; --n) {
+        s += (v >> n) & 1 ? '1' : '0';
+        if (n % 8 == 0 && n > 0) s += ' ';
+      }
+      return s;
+    };
+    return "outputs " + bits(module_.DoutLogical()) + ", terminals " +
+           bits(module_.DoutTerminals()) + " (DOUT31..DOUT0)";
   }
   if (cmd == "show" && w.size() == 1) {
     std::ostringstream out;

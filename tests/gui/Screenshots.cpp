@@ -5,7 +5,10 @@
 #include <QTimer>
 
 #include "app/Hlavni.h"
+#include "config/NastavAIN.h"
 #include "config/NastavAdr.h"
+#include "config/NastavDIO.h"
+#include "config/NastavIT.h"
 #include "connection/Pripojeni.h"
 #include "tests/gui/LiveScreenshots.h"
 
@@ -30,8 +33,16 @@ int main(int argc, char** argv) {
   connection.SetData(&data);
   TForm12 address;
   address.SetData(&data);
+  TForm13 ain;
+  ain.SetData(&data);
+  TForm4 thermometer;
+  thermometer.SetData(&data);
+  TForm14 digital;
+  digital.SetData(&data);
   const bool ok = Save(main, dir, "main-window") && Save(connection, dir, "connection-dialog") &&
-                  Save(address, dir, "address-dialog");
+                  Save(address, dir, "address-dialog") && Save(ain, dir, "ain-dialog") &&
+                  Save(thermometer, dir, "thermometer-dialog") &&
+                  Save(digital, dir, "digital-io-dialog");
   const bool live =
       SaveLiveWindows([&dir](QWidget& w, const char* name) { return Save(w, dir, name); });
   return ok && live ? 0 : 1;
