@@ -163,15 +163,16 @@ void TForm1::OkamDOUT1Click() {
 
 void TForm1::Statusregistr1Click() {
   RunDialog<TForm15>();
+}
 
-  void TForm1::NastavAIN1Click() {
-    RunDialog<TForm13>();
-  }
+void TForm1::NastavAIN1Click() {
+  RunDialog<TForm13>();
+}
 
-  void TForm1::Internteplomr1Click() {
-    RunDialog<TForm4>();
-  }
+void TForm1::Internteplomr1Click() {
+  RunDialog<TForm4>();
+}
 
-  void TForm1::NastavDIO1Click() {
-    RunDialog<TForm14>();
-  }
+void TForm1::NastavDIO1Click() {
+  RunDialog<TForm14>();
+}
