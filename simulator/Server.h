@@ -11,6 +11,7 @@
 #include "driverlibs/core/Frame.h"
 #include "simulator/Console.h"
 #include "simulator/Module.h"
+#include "simulator/ServeFrame.h"
 
 namespace qr360sim {
 
@@ -22,12 +23,6 @@ struct ServerOptions {
   bool wireTime = false;    // hold each exchange for its transmission time
   bool echo = false;        // the pty hands back every request before the reply
 };
-
-// The reply frame of a request frame as the faults let it out: nothing when
-// dropped; a damaged byte when corrupted; delayMs set when held back; noise
-// set when a stray byte goes before it.
-std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults,
-                                        const zframe::Frame& request, int& delayMs, bool& noise);
 
 class Server {
  public:
