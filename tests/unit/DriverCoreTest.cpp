@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driverlibs/core/DeviceLookup.h"
 #include "driverlibs/core/ReplySearch.h"
 #include "driverlibs/core/StatusTexts.h"
+#include "tests/support/ReadmeExample.h"
 
 namespace {
 
@@ -117,20 +117,8 @@ class IniFile {
   std::string path_;
 };
 
-// The ini block of the README, as a user copies it.
-std::string ReadmeExample() {
-  std::ifstream in(QR360_SOURCE_DIR "/README.md");
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
-  const auto start = text.find("```ini\n");
-  if (start == std::string::npos) return {};
-  const auto end = text.find("```", start + 7);
-  return text.substr(start + 7, end - start - 7);
-}
-
 TEST(DriversIni, ReadmeExampleWithCommentsAndAnyCase) {
-  const std::string readme = ReadmeExample();
+  const std::string readme = ReadmeDriversIniExample();
   ASSERT_NE(readme.find("; "), std::string::npos) << "the README's example has inline comments";
   const IniFile ini(readme + "[Other]\nCOM2=/dev/tty#2\n# COM3=/dev/ttyS9\n  ; COM4=/dev/ttyS9\n");
   const struct {
