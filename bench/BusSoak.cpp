@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -56,7 +57,10 @@ void Exchange(uint8_t kind, int32_t handle, uint8_t command, TCommandBytes bytes
     ++t.falseSuccesses;
   }
   t.longestMicros = std::max(t.longestMicros, took);
-  if (took > boundMicros) ++t.overBound;
+  if (took > boundMicros && ++t.overBound <= 5) {
+    std::printf("  over bound: exchange %d, status %d, %.1f ms\n", t.exchanges, status,
+                took / 1000.0);
+  }
 }
 
 // About one reply in ten: a delay within the window, a delay beyond it (the
@@ -127,7 +131,8 @@ bool Soak(uint8_t kind, int exchanges) {
              bound, t);
     MaybeFault(sim, rng, windowMs, t);
     // Every write reaches the module (faults touch replies only): it holds the value.
-    Exchange(kind, h, cmd::ReadRegister, {0, reg, reg, 0, 0}, {0, reg, reg, value, value}, bound, t);
+    Exchange(kind, h, cmd::ReadRegister, {0, reg, reg, 0, 0}, {0, reg, reg, value, value}, bound,
+             t);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   DriverDone(kind, h);
@@ -141,10 +146,11 @@ bool Soak(uint8_t kind, int exchanges) {
   std::printf("  false successes %d\n", t.falseSuccesses);
   std::printf("  statuses:");
   for (const auto& [code, count] : t.byStatus) std::printf(" %d: %d", code, count);
-  std::printf("\n  longest exchange %.1f ms, bound %.1f ms (window + %.0f ms), ratio %.3f, over "
-              "bound %d\n",
-              t.longestMicros / 1000.0, bound / 1000.0, kAllowanceMicros / 1000.0,
-              static_cast<double>(t.longestMicros) / bound, t.overBound);
+  std::printf(
+      "\n  longest exchange %.1f ms, bound %.1f ms (window + %.0f ms), ratio %.3f, over "
+      "bound %d\n",
+      t.longestMicros / 1000.0, bound / 1000.0, kAllowanceMicros / 1000.0,
+      static_cast<double>(t.longestMicros) / bound, t.overBound);
   return t.falseSuccesses == 0 && t.overBound == 0;
 }
 
@@ -154,7 +160,7 @@ int main(int argc, char** argv) {
   const int exchanges = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10000;
   bool clean = true;
   for (uint8_t kind : {uint8_t{0}, uint8_t{4}}) clean = Soak(kind, exchanges) && clean;
-  std::printf("%s\n", clean ? "goal met: 0 false successes, 0 exchanges over their bound"
-                            : "GOAL MISSED");
+  std::printf("%s\n",
+              clean ? "goal met: 0 false successes, 0 exchanges over their bound" : "GOAL MISSED");
   return clean ? 0 : 1;
 }
