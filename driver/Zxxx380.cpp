@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 
 #include "driver/Cp1250.h"
 #include "driver/ZDriverApi.h"
@@ -24,8 +25,18 @@ struct Binding {
   TZErrorProc error = nullptr;
 };
 
+// The text of the last failed Init, kept after its library was unloaded.
+struct FailedInit {
+  bool valid = false;
+  uint8_t kind = 0;
+  int32_t status = 0;
+  TCharBuffer text{};
+};
+
 Binding gBinding;
+FailedInit gFailedInit;
 std::string gDirectory;
+std::string gLoadError;  // dlerror()'s text of the last failed load
 
 bool KindHasLibrary(uint8_t kind) {
   return kind <= 4;
@@ -66,14 +77,22 @@ std::string DriverDirectory() {
 
 int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params) {
   TInitParams block = params;
-  // The previous library stays loaded: closing a connection is DriverDone's job.
-  gBinding = Binding{};
+  // One library at a time: a bound one is unloaded first (its Done was the
+  // caller's job; unloading closes whatever it still held).
+  Unload();
+  gFailedInit = FailedInit{};
+  gLoadError.clear();
   if (!KindHasLibrary(kind)) return status::kNoDriver;
 
   // Loaded by full path only, never through the search path or the current directory.
   const std::string path = DriverDirectory() + "/" + DriverLibraryFile(kind);
   gBinding.library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (gBinding.library == nullptr) return status::kLoadFailedBase + kind;
+  if (gBinding.library == nullptr) {
+    const char* why = dlerror();
+    gLoadError = why != nullptr ? why : path;
+    std::fprintf(stderr, "qr360: %s\n", gLoadError.c_str());
+    return status::kLoadFailedBase + kind;
+  }
 
   const std::string prefix = std::string(kLibraryNames[kind]) + "_";
   gBinding.version = Lookup<TZVersionProc>(prefix + "Version");
@@ -85,22 +104,39 @@ int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params) {
   gBinding.error = Lookup<TZErrorProc>(prefix + "Error");
   if (!gBinding.version || !gBinding.init || !gBinding.setConfig || !gBinding.getConfig ||
       !gBinding.send || !gBinding.done || !gBinding.error) {
+    gLoadError = path + ": an entry named " + prefix + "... is missing";
+    std::fprintf(stderr, "qr360: %s\n", gLoadError.c_str());
     Unload();
     return status::kBadLibraryBase + kind;
   }
 
-  // Whatever Init returns, the library stays bound so that its Error entry
-  // can still explain a failed Init.
+  int32_t result = 0;
   switch (kind) {
     case 0:
     case 1:
-      return reinterpret_cast<TZInitValueProc>(gBinding.init)(&handle, block[0]);
+      result = reinterpret_cast<TZInitValueProc>(gBinding.init)(&handle, block[0]);
+      break;
     case 2:
     case 3:
-      return reinterpret_cast<TZInitPlainProc>(gBinding.init)(&handle);
+      result = reinterpret_cast<TZInitPlainProc>(gBinding.init)(&handle);
+      break;
     default:
-      return reinterpret_cast<TZInitBlockProc>(gBinding.init)(&handle, block.data());
+      result = reinterpret_cast<TZInitBlockProc>(gBinding.init)(&handle, block.data());
+      break;
   }
+  if (result != status::kOk) {
+    // A failed Init leaves no library loaded; its text is taken before the unload.
+    gFailedInit.kind = kind;
+    gFailedInit.status = result;
+    gBinding.error(result, gFailedInit.text.data());
+    gFailedInit.valid = true;
+    Unload();
+  }
+  return result;
+}
+
+std::string DriverLoadError() {
+  return gLoadError;
 }
 
 int32_t DriverSetConfig(uint8_t kind, int32_t handle, int32_t a, int32_t b, int32_t c) {
@@ -124,7 +160,11 @@ int32_t DriverDone(uint8_t kind, int32_t& handle) {
 void DriverErrorText(uint8_t kind, int32_t status, TCharBuffer& buffer) {
   const auto code = static_cast<uint32_t>(status);
   if (code <= 99) {
-    if (KindHasLibrary(kind) && gBinding.error != nullptr) gBinding.error(status, buffer.data());
+    if (KindHasLibrary(kind) && gBinding.error != nullptr) {
+      gBinding.error(status, buffer.data());
+    } else if (gFailedInit.valid && gFailedInit.kind == kind && gFailedInit.status == status) {
+      buffer = gFailedInit.text;
+    }
     return;
   }
   std::string text;

@@ -23,7 +23,13 @@ inline constexpr int32_t kBadLibraryBase = 110;  // + interface kind
 inline constexpr int32_t kUnknownFold = 255;     // non-zero status whose low byte is 0
 }  // namespace status
 
+// Loads the library of the kind (unloading a bound one first), binds its
+// entries and calls its Init. A failed Init leaves no library loaded; its
+// status text stays available to DriverErrorText.
 int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params);
+// Why the last DriverInit could not load or bind its library (dlerror()'s
+// text, also written to standard error); empty after a successful load.
+std::string DriverLoadError();
 int32_t DriverSetConfig(uint8_t kind, int32_t handle, int32_t a, int32_t b, int32_t c);
 int32_t DriverSend(uint8_t kind, int32_t handle, int32_t* request, int32_t* reply, int32_t& extra,
                    int32_t& moduleStatus);

@@ -44,6 +44,7 @@ std::string Console::Help() {
          "  power         power cycle: new address, rate and calibration take effect\n"
          "  drop N        do not answer the next N requests\n"
          "  corrupt N     damage the next N replies\n"
+         "  noise N       send a stray byte before each of the next N replies\n"
          "  delay MS [N]  delay the next N replies (default 1) by MS milliseconds\n"
          "  dout          state of DOUT0..DOUT31: as set, and at the terminals after negation\n"
          "  show          active address and rate, outputs, memory\n"
@@ -105,8 +106,11 @@ std::string Console::Execute(const std::string& line) {
     module_.Poke(static_cast<uint8_t>(n), static_cast<uint8_t>(v));
     return "ok";
   }
-  if ((cmd == "drop" || cmd == "corrupt") && w.size() == 2 && Integer(w[1], 0, 1000000, n)) {
-    (cmd == "drop" ? faults_.drop : faults_.corrupt) = static_cast<int>(n);
+  if ((cmd == "drop" || cmd == "corrupt" || cmd == "noise") && w.size() == 2 &&
+      Integer(w[1], 0, 1000000, n)) {
+    (cmd == "drop"      ? faults_.drop
+     : cmd == "corrupt" ? faults_.corrupt
+                        : faults_.noise) = static_cast<int>(n);
     return "ok";
   }
   if (cmd == "delay" && (w.size() == 2 || w.size() == 3) && Integer(w[1], 0, 60000, v) &&

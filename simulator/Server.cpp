@@ -4,16 +4,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace qr360sim {
 namespace {
@@ -23,9 +24,12 @@ void OnSignal(int) {
   gStop = 1;
 }
 
+constexpr uint8_t kNoiseByte = 0xFF;
+
 int64_t Now() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t{t.tv_sec} * 1000000 + t.tv_nsec / 1000;
 }
 
 uint32_t RateOf(speed_t s) {
@@ -60,33 +64,6 @@ void Say(const std::string& text) {
 }
 
 }  // namespace
-
-std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults,
-                                        const zframe::Frame& request, int& delayMs) {
-  delayMs = 0;
-  if (!zframe::CrcOk(request)) return std::nullopt;  // noise on the bus
-  const Request rq{request[0],
-                   request[1],
-                   request[2],
-                   {request[3], request[4], request[5], request[6], request[7]}};
-  const auto reply = module.Handle(rq);
-  if (!reply) return std::nullopt;
-  if (faults.drop > 0) {
-    --faults.drop;
-    return std::nullopt;
-  }
-  zframe::Frame out = zframe::Seal({reply->address, reply->command, reply->status, reply->extra,
-                                    reply->r[0], reply->r[1], reply->r[2], reply->r[3]});
-  if (faults.corrupt > 0) {
-    --faults.corrupt;
-    out[4] ^= 0x5A;
-  }
-  if (faults.delayCount > 0) {
-    --faults.delayCount;
-    delayMs = faults.delayMs;
-  }
-  return out;
-}
 
 Server::Server(Module& module, Faults& faults, ServerOptions options)
     : module_(module), faults_(faults), options_(std::move(options)), console_(module, faults) {}
@@ -146,6 +123,8 @@ bool Server::Open() {
       return false;
     }
   }
+  // Wake-ups as exact as the kernel allows, for --wire-time.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
@@ -165,11 +144,16 @@ void Server::Dispatch(const zframe::Frame& request, bool udp, const sockaddr_in&
   // On a serial line the module hears only frames sent at its own rate.
   if (!udp && LineBaud() != module_.ActiveBaud()) return;
   int delayMs = 0;
-  const auto reply = ServeFrame(module_, faults_, request, delayMs);
+  bool noise = false;
+  const auto reply = ServeFrame(module_, faults_, request, delayMs, noise);
   if (!reply) return;
   int64_t due = Now() + int64_t{delayMs} * 1000;
   if (options_.wireTime) due += zframe::WireMicros(2 * zframe::kFrameSize, module_.ActiveBaud());
-  pending_.push_back(Pending{due, udp, from, *reply});
+  std::vector<uint8_t> bytes(reply->begin(), reply->end());
+  // A stray byte as a line turning around leaves; over UDP it is a datagram of its own.
+  if (noise && !udp) bytes.insert(bytes.begin(), kNoiseByte);
+  if (noise && udp) pending_.push_back(Pending{due, udp, from, {kNoiseByte}});
+  pending_.push_back(Pending{due, udp, from, std::move(bytes)});
 }
 
 void Server::OnPtyReadable() {
@@ -178,6 +162,10 @@ void Server::OnPtyReadable() {
   const int64_t now = Now();
   // Silence of 3.5 characters ends a frame; at least 1 ms for the scheduler's sake.
   assembler_.SetGap(std::max<int64_t>(zframe::SilenceGapMicros(module_.ActiveBaud()), 1000));
+  // An echoing two-wire adapter hands back everything sent, before any reply.
+  if (options_.echo && n > 0 && write(master_, buf, static_cast<size_t>(n)) < 0) {
+    std::perror("pty echo");
+  }
   for (ssize_t i = 0; i < n; ++i) {
     if (auto frame = assembler_.Feed(buf[i], now)) Dispatch(*frame, false, sockaddr_in{});
   }
@@ -214,9 +202,9 @@ void Server::FlushDue() {
       continue;
     }
     if (it->udp) {
-      sendto(udp_, it->frame.data(), it->frame.size(), 0, reinterpret_cast<sockaddr*>(&it->to),
+      sendto(udp_, it->bytes.data(), it->bytes.size(), 0, reinterpret_cast<sockaddr*>(&it->to),
              sizeof it->to);
-    } else if (write(master_, it->frame.data(), it->frame.size()) < 0) {
+    } else if (write(master_, it->bytes.data(), it->bytes.size()) < 0) {
       std::perror("pty write");
     }
     it = pending_.erase(it);
@@ -230,13 +218,17 @@ void Server::Run() {
     if (udp_ >= 0) fds.push_back({udp_, POLLIN, 0});
     if (stdinOpen_) fds.push_back({STDIN_FILENO, POLLIN, 0});
     if (pipe_ >= 0) fds.push_back({pipe_, POLLIN, 0});
-    int timeoutMs = -1;
+    // Woken at the first reply's due time to the microsecond.
+    timespec timeout{};
+    const timespec* wait = nullptr;
     if (!pending_.empty()) {
       int64_t first = pending_.front().due;
       for (const auto& p : pending_) first = std::min(first, p.due);
-      timeoutMs = static_cast<int>(std::max<int64_t>(0, (first - Now() + 999) / 1000));
+      const int64_t left = std::max<int64_t>(0, first - Now());
+      timeout = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+      wait = &timeout;
     }
-    const int ready = poll(fds.data(), fds.size(), timeoutMs);
+    const int ready = ppoll(fds.data(), fds.size(), wait, nullptr);
     if (ready < 0 && errno != EINTR) break;
     for (const pollfd& p : fds) {
       if (!(p.revents & (POLLIN | POLLHUP))) continue;

@@ -11,6 +11,7 @@
 #include "driverlibs/core/Frame.h"
 #include "simulator/Console.h"
 #include "simulator/Module.h"
+#include "simulator/ServeFrame.h"
 
 namespace qr360sim {
 
@@ -20,12 +21,8 @@ struct ServerOptions {
   int udpPort = 5000;       // 0 picks a free port; -1 serves no UDP
   std::string consolePipe;  // a named pipe read as a second console
   bool wireTime = false;    // hold each exchange for its transmission time
+  bool echo = false;        // the pty hands back every request before the reply
 };
-
-// The reply frame of a request frame as the faults let it out: nothing when
-// dropped; a damaged byte when corrupted; delayMs set when held back.
-std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults,
-                                        const zframe::Frame& request, int& delayMs);
 
 class Server {
  public:
@@ -41,7 +38,7 @@ class Server {
     int64_t due;
     bool udp;
     sockaddr_in to;
-    zframe::Frame frame;
+    std::vector<uint8_t> bytes;
   };
   void OnPtyReadable();
   void OnUdpReadable();

@@ -11,12 +11,14 @@ namespace {
 void Usage() {
   std::puts(
       "usage: qr360-sim [--state FILE] [--link PATH] [--udp ADDR:PORT | --no-udp]\n"
-      "                 [--console FIFO] [--wire-time]\n"
+      "                 [--console FIFO] [--wire-time] [--echo]\n"
       "  --state FILE    configuration memory (EEPROM), created with factory values\n"
       "  --link PATH     symlink to the pseudo-terminal, e.g. for drivers.ini\n"
       "  --udp ADDR:PORT where the LAN converter listens (default 127.0.0.1:5000)\n"
       "  --console FIFO  a named pipe read as a second console\n"
       "  --wire-time     hold each exchange for its transmission time at the module's rate\n"
+      "  --echo          the pty hands back every request before the reply, as an\n"
+      "                  echoing two-wire RS-485 adapter does\n"
       "Console commands are read from standard input; type help.");
 }
 
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
       options.consolePipe = argv[++i];
     } else if (arg == "--wire-time") {
       options.wireTime = true;
+    } else if (arg == "--echo") {
+      options.echo = true;
     } else {
       Usage();
       return arg == "--help" ? 0 : 2;

@@ -5,7 +5,7 @@
 #include "driverlibs/core/SerialTransport.h"
 #include "driverlibs/core/StatusTexts.h"
 
-ZDRIVER_EXPORT int32_t ZCOM380_Init(int32_t* handle, int32_t port) {
+ZDRIVER_EXPORT int32_t ZCOM380_Init(int32_t* handle, int32_t port) noexcept {
   return zdrv::InitEntry(handle, [port](std::unique_ptr<zdrv::Transport>& out) {
     if (port < 1 || port > 255) return static_cast<int32_t>(zdrv::kCannotOpen);
     const auto device =

@@ -5,7 +5,7 @@
 #include "driverlibs/core/SerialTransport.h"
 #include "driverlibs/core/StatusTexts.h"
 
-ZDRIVER_EXPORT int32_t ZKD1380_Init(int32_t* handle) {
+ZDRIVER_EXPORT int32_t ZKD1380_Init(int32_t* handle) noexcept {
   return zdrv::InitEntry(handle, [](std::unique_ptr<zdrv::Transport>& out) {
     const auto device = zdrv::DriversIniValue("ZKD1380", "device");
     if (!device) return static_cast<int32_t>(zdrv::kCannotOpen);

@@ -5,7 +5,7 @@
 #include "driverlibs/core/SerialTransport.h"
 #include "driverlibs/core/StatusTexts.h"
 
-ZDRIVER_EXPORT int32_t ZKD380_Init(int32_t* handle, int32_t base) {
+ZDRIVER_EXPORT int32_t ZKD380_Init(int32_t* handle, int32_t base) noexcept {
   return zdrv::InitEntry(handle, [base](std::unique_ptr<zdrv::Transport>& out) {
     auto device = zdrv::DriversIniHexKey("ZKD380", static_cast<unsigned>(base));
     if (!device) device = zdrv::TtyWithIoPort(static_cast<unsigned>(base));

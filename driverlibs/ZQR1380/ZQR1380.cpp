@@ -5,7 +5,7 @@
 #include "driverlibs/core/StatusTexts.h"
 #include "driverlibs/core/UdpTransport.h"
 
-ZDRIVER_EXPORT int32_t ZQR1380_Init(int32_t* handle, int32_t* block) {
+ZDRIVER_EXPORT int32_t ZQR1380_Init(int32_t* handle, int32_t* block) noexcept {
   if (block == nullptr) return zdrv::kBadRequest;
   // The block lives only during this call: everything needed is taken now.
   const char* ip = PointerFromBlock(block);

@@ -5,7 +5,7 @@
 #include "driverlibs/core/SerialTransport.h"
 #include "driverlibs/core/StatusTexts.h"
 
-ZDRIVER_EXPORT int32_t ZVH1380_Init(int32_t* handle) {
+ZDRIVER_EXPORT int32_t ZVH1380_Init(int32_t* handle) noexcept {
   return zdrv::InitEntry(handle, [](std::unique_ptr<zdrv::Transport>& out) {
     auto device = zdrv::DriversIniValue("ZVH1380", "device");
     if (!device) device = zdrv::FirstUsbSerialDevice();

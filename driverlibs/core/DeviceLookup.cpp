@@ -23,7 +23,19 @@ bool Same(const std::string& a, const std::string& b) {
   return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-// The key=value pairs of one section.
+// A line without its comment: ';' or '#' at its start or after a blank
+// ("COM1=/dev/ttyUSB0   ; converter" keeps "COM1=/dev/ttyUSB0").
+std::string WithoutComment(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if ((line[i] == ';' || line[i] == '#') &&
+        (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+// The key=value pairs of one section; section and key names as written.
 std::vector<std::pair<std::string, std::string>> Section(const std::string& path,
                                                          const std::string& name) {
   std::vector<std::pair<std::string, std::string>> out;
@@ -31,8 +43,8 @@ std::vector<std::pair<std::string, std::string>> Section(const std::string& path
   std::string line;
   bool inside = false;
   while (std::getline(in, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    line = Trim(WithoutComment(line));
+    if (line.empty()) continue;
     if (line.front() == '[' && line.back() == ']') {
       inside = Same(Trim(line.substr(1, line.size() - 2)), name);
       continue;

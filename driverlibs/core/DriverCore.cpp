@@ -31,40 +31,24 @@ Connection* Find(int32_t handle) {
   return it == Connections().open.end() ? nullptr : &it->second;
 }
 
-template <typename F>
-int32_t Guarded(F&& f) {
-  try {
-    return f();
-  } catch (...) {
-    return kIoError;
-  }
-}
-
 }  // namespace
 
-int32_t VersionEntry(int32_t* version) {
+int32_t VersionEntry(int32_t* version) noexcept {
   if (version == nullptr) return kBadRequest;
   *version = kDriverVersion;
   return kOk;
 }
 
-int32_t InitEntry(int32_t* handle,
-                  const std::function<int32_t(std::unique_ptr<Transport>&)>& open) {
-  if (handle == nullptr) return kBadRequest;
-  return Guarded([&] {
-    std::unique_ptr<Transport> transport;
-    const int32_t result = open(transport);
-    if (result != kOk) return result;
-    Table& t = Connections();
-    while (t.next == 0 || t.open.count(t.next)) ++t.next;
-    const int32_t h = t.next++;
-    t.open[h].transport = std::move(transport);
-    *handle = h;
-    return static_cast<int32_t>(kOk);
-  });
+int32_t AddConnection(int32_t* handle, std::unique_ptr<Transport> transport) {
+  Table& t = Connections();
+  while (t.next == 0 || t.open.count(t.next)) ++t.next;
+  const int32_t h = t.next++;
+  t.open[h].transport = std::move(transport);
+  *handle = h;
+  return kOk;
 }
 
-int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mode) {
+int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mode) noexcept {
   return Guarded([&] {
     Connection* c = Find(handle);
     if (c == nullptr) return static_cast<int32_t>(kBadHandle);
@@ -78,7 +62,7 @@ int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mod
   });
 }
 
-int32_t GetConfigEntry(int32_t handle, int32_t* baud, int32_t* timing, int32_t* mode) {
+int32_t GetConfigEntry(int32_t handle, int32_t* baud, int32_t* timing, int32_t* mode) noexcept {
   const Connection* c = Find(handle);
   if (c == nullptr) return kBadHandle;
   if (baud == nullptr || timing == nullptr || mode == nullptr) return kBadRequest;
@@ -89,7 +73,7 @@ int32_t GetConfigEntry(int32_t handle, int32_t* baud, int32_t* timing, int32_t* 
 }
 
 int32_t SendEntry(int32_t handle, int32_t* request, int32_t* reply, int32_t* extra,
-                  int32_t* moduleStatus) {
+                  int32_t* moduleStatus) noexcept {
   return Guarded([&] {
     Connection* c = Find(handle);
     if (c == nullptr) return static_cast<int32_t>(kBadHandle);
@@ -111,7 +95,7 @@ int32_t SendEntry(int32_t handle, int32_t* request, int32_t* reply, int32_t* ext
   });
 }
 
-int32_t DoneEntry(int32_t* handle) {
+int32_t DoneEntry(int32_t* handle) noexcept {
   if (handle == nullptr) return kBadRequest;
   auto it = Connections().open.find(*handle);
   if (it == Connections().open.end()) return kBadHandle;
@@ -120,13 +104,16 @@ int32_t DoneEntry(int32_t* handle) {
   return kOk;
 }
 
-int32_t ErrorEntry(int32_t code, int32_t* buffer) {
+int32_t ErrorEntry(int32_t code, int32_t* buffer) noexcept {
   if (buffer == nullptr) return kBadRequest;
-  const std::string text = cp1250::FromUtf8(StatusText(code));
-  size_t i = 0;
-  for (; i < text.size() && i < 99; ++i) buffer[i] = static_cast<uint8_t>(text[i]);
-  buffer[i] = 0;
-  return kOk;
+  buffer[0] = 0;
+  return Guarded([&] {
+    const std::string text = cp1250::FromUtf8(StatusText(code));
+    size_t i = 0;
+    for (; i < text.size() && i < 99; ++i) buffer[i] = static_cast<uint8_t>(text[i]);
+    buffer[i] = 0;
+    return static_cast<int32_t>(kOk);
+  });
 }
 
 }  // namespace zdrv

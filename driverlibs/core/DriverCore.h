@@ -1,48 +1,72 @@
 // What the five driver libraries share behind their entries: a table of open
 // connections keyed by handle, and Send, SetConfig, GetConfig, Done and Error
-// on top of a transport. Nothing thrown leaves an entry.
+// on top of a transport. Every entry is noexcept and nothing thrown leaves it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
+#include "driverlibs/core/StatusTexts.h"
 #include "driverlibs/core/Transport.h"
 
 namespace zdrv {
 
 inline constexpr int32_t kDriverVersion = 100;  // 1.00
 
-int32_t VersionEntry(int32_t* version);
+// Runs f and turns anything thrown into kIoError: nothing crosses an entry.
+template <typename F>
+int32_t Guarded(F&& f) noexcept {
+  try {
+    return f();
+  } catch (...) {
+    return kIoError;
+  }
+}
+
 // Registers an opened transport under a new non-zero handle.
-int32_t InitEntry(int32_t* handle, const std::function<int32_t(std::unique_ptr<Transport>&)>& open);
-int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mode);
-int32_t GetConfigEntry(int32_t handle, int32_t* baud, int32_t* timing, int32_t* mode);
+int32_t AddConnection(int32_t* handle, std::unique_ptr<Transport> transport);
+
+// Init: open(std::unique_ptr<Transport>&) opens the library's transport.
+template <typename Open>
+int32_t InitEntry(int32_t* handle, Open&& open) noexcept {
+  if (handle == nullptr) return kBadRequest;
+  return Guarded([&]() -> int32_t {
+    std::unique_ptr<Transport> transport;
+    const int32_t result = open(transport);
+    if (result != kOk) return result;
+    return AddConnection(handle, std::move(transport));
+  });
+}
+
+int32_t VersionEntry(int32_t* version) noexcept;
+int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mode) noexcept;
+int32_t GetConfigEntry(int32_t handle, int32_t* baud, int32_t* timing, int32_t* mode) noexcept;
 int32_t SendEntry(int32_t handle, int32_t* request, int32_t* reply, int32_t* extra,
-                  int32_t* moduleStatus);
-int32_t DoneEntry(int32_t* handle);
-int32_t ErrorEntry(int32_t code, int32_t* buffer);
+                  int32_t* moduleStatus) noexcept;
+int32_t DoneEntry(int32_t* handle) noexcept;
+int32_t ErrorEntry(int32_t code, int32_t* buffer) noexcept;
 
 }  // namespace zdrv
 
 // The six entries that are the same in every library; Init is each library's own.
-#define ZDRV_COMMON_ENTRIES(NAME)                                                          \
-  ZDRIVER_EXPORT int32_t NAME##_Version(int32_t* v) {                                      \
-    return zdrv::VersionEntry(v);                                                          \
-  }                                                                                        \
-  ZDRIVER_EXPORT int32_t NAME##_SetConfig(int32_t h, int32_t a, int32_t b, int32_t c) {    \
-    return zdrv::SetConfigEntry(h, a, b, c);                                               \
-  }                                                                                        \
-  ZDRIVER_EXPORT int32_t NAME##_GetConfig(int32_t h, int32_t* a, int32_t* b, int32_t* c) { \
-    return zdrv::GetConfigEntry(h, a, b, c);                                               \
-  }                                                                                        \
-  ZDRIVER_EXPORT int32_t NAME##_Send(int32_t h, int32_t* rq, int32_t* rp, int32_t* x,      \
-                                     int32_t* ms) {                                        \
-    return zdrv::SendEntry(h, rq, rp, x, ms);                                              \
-  }                                                                                        \
-  ZDRIVER_EXPORT int32_t NAME##_Done(int32_t* h) {                                         \
-    return zdrv::DoneEntry(h);                                                             \
-  }                                                                                        \
-  ZDRIVER_EXPORT int32_t NAME##_Error(int32_t code, int32_t* buffer) {                     \
-    return zdrv::ErrorEntry(code, buffer);                                                 \
+#define ZDRV_COMMON_ENTRIES(NAME)                                                                \
+  ZDRIVER_EXPORT int32_t NAME##_Version(int32_t* v) noexcept {                                   \
+    return zdrv::VersionEntry(v);                                                                \
+  }                                                                                              \
+  ZDRIVER_EXPORT int32_t NAME##_SetConfig(int32_t h, int32_t a, int32_t b, int32_t c) noexcept { \
+    return zdrv::SetConfigEntry(h, a, b, c);                                                     \
+  }                                                                                              \
+  ZDRIVER_EXPORT int32_t NAME##_GetConfig(int32_t h, int32_t* a, int32_t* b,                     \
+                                          int32_t* c) noexcept {                                 \
+    return zdrv::GetConfigEntry(h, a, b, c);                                                     \
+  }                                                                                              \
+  ZDRIVER_EXPORT int32_t NAME##_Send(int32_t h, int32_t* rq, int32_t* rp, int32_t* x,            \
+                                     int32_t* ms) noexcept {                                     \
+    return zdrv::SendEntry(h, rq, rp, x, ms);                                                    \
+  }                                                                                              \
+  ZDRIVER_EXPORT int32_t NAME##_Done(int32_t* h) noexcept {                                      \
+    return zdrv::DoneEntry(h);                                                                   \
+  }                                                                                              \
+  ZDRIVER_EXPORT int32_t NAME##_Error(int32_t code, int32_t* buffer) noexcept {                  \
+    return zdrv::ErrorEntry(code, buffer);                                                       \
   }

@@ -25,6 +25,11 @@ bool CrcOk(const Frame& frame) {
   return frame[8] == (crc & 0xFF) && frame[9] == (crc >> 8);
 }
 
+bool Answers(const Frame& reply, const Frame& request) {
+  return CrcOk(reply) && reply != request && reply[0] == request[0] && reply[1] == request[1] &&
+         reply[3] == TagOf(request);
+}
+
 std::optional<Frame> Assembler::Feed(uint8_t byte, int64_t nowMicros) {
   if (size_ > 0 && nowMicros - lastMicros_ > gapMicros_) size_ = 0;
   lastMicros_ = nowMicros;

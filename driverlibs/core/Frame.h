@@ -1,8 +1,9 @@
 // The 10-byte frame that both directions of the bus carry, shared by the
 // driver libraries and the virtual module so that they cannot disagree:
 //   request: addr cmd sub     p1    p2 p3 p4 p5 crcL crcH
-//   reply:   addr cmd mstatus extra r0 r1 r2 r3 crcL crcH
-// CRC-16/MODBUS over the first 8 bytes, low byte first.
+//   reply:   addr cmd mstatus tag   r0 r1 r2 r3 crcL crcH
+// CRC-16/MODBUS over the first 8 bytes, low byte first. The reply's tag is the
+// low byte of the request's CRC: it ties a reply to the request it answers.
 #pragma once
 
 #include <array>
@@ -24,6 +25,15 @@ Frame Seal(const Body& body);
 
 // True when the frame's CRC matches its first eight bytes.
 bool CrcOk(const Frame& frame);
+
+// Byte 3 of the reply to a request: the low byte of the request's CRC.
+inline uint8_t TagOf(const Frame& request) {
+  return request[8];
+}
+
+// True when a frame with a good CRC answers the request: its address,
+// command and tag. An exact copy of the request is not an answer.
+bool Answers(const Frame& reply, const Frame& request);
 
 // Transmission time of n bytes at a baud rate (start, 8 data, stop bits), in microseconds.
 inline int64_t WireMicros(size_t bytes, uint32_t baud) {

@@ -1,11 +1,10 @@
 #include "driverlibs/core/SerialTransport.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "driverlibs/core/StatusTexts.h"
 
@@ -64,7 +63,9 @@ bool SetRaw(int fd, speed_t speed) {
 int32_t SerialTransport::Open(const std::string& device, std::unique_ptr<Transport>& out) {
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kCannotOpen;
-  if (!isatty(fd) || !SetRaw(fd, B9600)) {
+  // TIOCEXCL refuses further opens to all but root; the flock refuses root as well.
+  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 ||
+      !SetRaw(fd, B9600)) {
     close(fd);
     return kCannotOpen;
   }
@@ -73,7 +74,8 @@ int32_t SerialTransport::Open(const std::string& device, std::unique_ptr<Transpo
 }
 
 SerialTransport::~SerialTransport() {
-  close(fd_);
+  // The tty keeps TIOCEXCL while anyone else holds it open (a pty's master side).
+  ioctl(fd_, TIOCNXCL);
 }
 
 int32_t SerialTransport::Configure(int32_t baud, int32_t timing) {
@@ -90,47 +92,9 @@ int64_t SerialTransport::ReplyWaitMicros(int32_t baud, int32_t timing) {
          4000 * static_cast<int64_t>(timing);
 }
 
-int32_t SerialTransport::Exchange(const zframe::Frame& request, zframe::Frame& reply) {
-  // Whatever arrived before the request cannot be its reply.
+void SerialTransport::DropInput() {
   tcflush(fd_, TCIFLUSH);
-  const int64_t deadline = NowMicros() + ReplyWaitMicros(baud_, timing_);
-
-  size_t sent = 0;
-  while (sent < request.size()) {
-    const ssize_t n = write(fd_, request.data() + sent, request.size() - sent);
-    if (n > 0) {
-      sent += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return kIoError;
-    short revents = 0;
-    if (const int32_t waited = WaitFor(fd_, POLLOUT, deadline, revents); waited != kOk) {
-      return waited;
-    }
-  }
-
-  // The reply's bytes may come in pieces; a pause inside one is tolerated up
-  // to the whole wait, since the request-reply order already frames them.
-  zframe::Assembler assembler(ReplyWaitMicros(baud_, timing_));
-  for (;;) {
-    short revents = 0;
-    if (const int32_t waited = WaitFor(fd_, POLLIN, deadline, revents); waited != kOk) {
-      return waited;
-    }
-    if (revents & (POLLERR | POLLNVAL)) return kIoError;
-    uint8_t buf[64];
-    const ssize_t n = read(fd_, buf, sizeof buf);
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return kIoError;
-    if (n == 0 && (revents & POLLHUP)) return kIoError;
-    for (ssize_t i = 0; i < n; ++i) {
-      if (auto frame = assembler.Feed(buf[i], NowMicros())) {
-        reply = *frame;
-        if (!zframe::CrcOk(reply)) return kBadCrc;
-        if (reply[0] != request[0] || reply[1] != request[1]) return kUnexpectedReply;
-        return kOk;
-      }
-    }
-  }
+  Transport::DropInput();
 }
 
 }  // namespace zdrv

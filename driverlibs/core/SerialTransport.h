@@ -1,4 +1,5 @@
-// A serial line (COM port, ISA or PCI card, USB converter) on termios.
+// A serial line (COM port, ISA or PCI card, USB converter) on termios,
+// opened exclusively: two programs on one bus would interleave their frames.
 #pragma once
 
 #include <memory>
@@ -10,20 +11,25 @@ namespace zdrv {
 
 class SerialTransport : public Transport {
  public:
-  // Opens the device in raw mode at 9600 Bd; kCannotOpen when that fails.
+  // Opens the device in raw mode at 9600 Bd, exclusively (TIOCEXCL and an
+  // flock, which binds root too); kCannotOpen when that fails or another
+  // opener holds it.
   static int32_t Open(const std::string& device, std::unique_ptr<Transport>& out);
   ~SerialTransport() override;
 
   int32_t Configure(int32_t baud, int32_t timing) override;
-  int32_t Exchange(const zframe::Frame& request, zframe::Frame& reply) override;
+  int64_t ReplyWindowMicros() const override { return ReplyWaitMicros(baud_, timing_); }
 
   // The longest a reply may take: both frames on the wire plus a margin that
   // grows with the timing value.
   static int64_t ReplyWaitMicros(int32_t baud, int32_t timing);
 
+ protected:
+  bool IsStream() const override { return true; }
+  void DropInput() override;
+
  private:
-  explicit SerialTransport(int fd) : fd_(fd) {}
-  int fd_;
+  explicit SerialTransport(int fd) : Transport(fd) {}
   int32_t baud_ = 9600;
   int32_t timing_ = 13;
 };

@@ -1,5 +1,7 @@
-// How a driver reaches the bus: one request frame out, one reply frame back,
-// every wait bounded. Each transport returns a driver status code.
+// How a driver reaches the bus: one request frame out, its reply back, every
+// wait bounded. The exchange follows one set of rules on a serial line and
+// over UDP (see ReplySearch); each transport adds only how it moves bytes.
+// Each call returns a driver status code.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +12,40 @@ namespace zdrv {
 
 class Transport {
  public:
-  virtual ~Transport() = default;
+  virtual ~Transport();
+  Transport(const Transport&) = delete;
+  Transport& operator=(const Transport&) = delete;
+
   // Baud rate of the bus and the timing value of that rate.
   virtual int32_t Configure(int32_t baud, int32_t timing) = 0;
-  // Sends the request and waits, bounded, for a reply with good CRC whose
-  // address and command match the request.
-  virtual int32_t Exchange(const zframe::Frame& request, zframe::Frame& reply) = 0;
+
+  // Sends the request and waits until the end of its reply window for the
+  // reply. After a failed exchange, whatever arrives until the end of its
+  // window is discarded before the next request goes out.
+  int32_t Exchange(const zframe::Frame& request, zframe::Frame& reply);
+
+  // How long the reply may take, counted from the start of the exchange.
+  virtual int64_t ReplyWindowMicros() const = 0;
+
+ protected:
+  // Takes ownership of a non-blocking descriptor.
+  explicit Transport(int fd) : fd_(fd) {}
+  // True for a byte stream (serial line), false for one frame per datagram.
+  virtual bool IsStream() const = 0;
+  // Drops what has arrived and not been read.
+  virtual void DropInput();
+  int fd_;
+
+ private:
+  int64_t quietUntil_ = 0;  // end of the last failed exchange's reply window
 };
 
 // Monotonic clock in microseconds.
 int64_t NowMicros();
 
-// Waits until fd has one of the events or the deadline (NowMicros) passes.
-// Returns kOk with the events that came in revents, kTimeout or kIoError.
+// Waits until fd has one of the events or the deadline (NowMicros) passes,
+// to the microsecond. Returns kOk with the events that came in revents,
+// kTimeout or kIoError.
 int32_t WaitFor(int fd, short events, int64_t deadlineMicros, short& revents);
 
 }  // namespace zdrv

@@ -1,11 +1,8 @@
-// The LAN converter: one UDP datagram per frame, to the converter's address
-// and port; a reply counts only from that address and port.
+// The LAN converter: one UDP datagram per frame. The socket is connected to
+// the converter's address and port, so the kernel lets only its datagrams in.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <memory>
-#include <string>
 
 #include "driverlibs/core/Transport.h"
 
@@ -17,16 +14,15 @@ class UdpTransport : public Transport {
   // a port outside 1..65535.
   static int32_t Open(const char* ipText, int32_t port, int32_t timeoutMs,
                       std::unique_ptr<Transport>& out);
-  ~UdpTransport() override;
 
   int32_t Configure(int32_t baud, int32_t timing) override;
-  int32_t Exchange(const zframe::Frame& request, zframe::Frame& reply) override;
+  int64_t ReplyWindowMicros() const override { return int64_t{timeoutMs_} * 1000; }
+
+ protected:
+  bool IsStream() const override { return false; }
 
  private:
-  UdpTransport(int fd, sockaddr_in peer, int32_t timeoutMs)
-      : fd_(fd), peer_(peer), timeoutMs_(timeoutMs) {}
-  int fd_;
-  sockaddr_in peer_;
+  UdpTransport(int fd, int32_t timeoutMs) : Transport(fd), timeoutMs_(timeoutMs) {}
   int32_t timeoutMs_;
 };
 

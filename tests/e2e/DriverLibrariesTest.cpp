@@ -4,17 +4,21 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <thread>
 
 #include "driver/CommandExchange.h"
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
 #include "driverlibs/core/Frame.h"
+#include "tests/support/ReadmeExample.h"
 #include "tests/support/SimProcess.h"
 
 namespace {
@@ -130,25 +134,29 @@ TEST_F(DriverLibrariesTest, InjectedFaultsOnBothTransports) {
 }
 
 TEST_F(DriverLibrariesTest, HandlesAreChecked) {
-  ASSERT_EQ(Connect(0), 0);
+  // Two handles in one library: the LAN converter's (a serial device opens only once).
+  ASSERT_EQ(Connect(4), 0);
   int32_t second = 0;
+  void* lib = dlopen((dir_ + "/ZQR1380.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(lib, nullptr);
+  const auto initEntry = reinterpret_cast<TZInitBlockProc>(dlsym(lib, "ZQR1380_Init"));
   TInitParams params{};
-  params[0] = 1;
-  ASSERT_EQ(DriverInit(0, second, params), 0);  // a second handle in the same library
+  StorePointerInBlock(params.data(), ip_.c_str());
+  params[1] = sim_.UdpPort();
+  params[2] = 200;
+  ASSERT_EQ(initEntry(&second, params.data()), 0);
   EXPECT_NE(second, handle_);
   int32_t extra = 0, module = 0;
   std::array<int32_t, 100> rq{}, rp{};
   rq[1] = 200;
-  EXPECT_EQ(DriverSend(0, second, rq.data(), rp.data(), extra, module), 0);
-  EXPECT_EQ(DriverSend(0, 0x7777, rq.data(), rp.data(), extra, module), 5);
+  EXPECT_EQ(DriverSend(4, second, rq.data(), rp.data(), extra, module), 0);
+  EXPECT_EQ(DriverSend(4, 0x7777, rq.data(), rp.data(), extra, module), 5);
   rq[3] = 256;  // a request value that does not fit a byte
-  EXPECT_EQ(DriverSend(0, second, rq.data(), rp.data(), extra, module), 9);
+  EXPECT_EQ(DriverSend(4, second, rq.data(), rp.data(), extra, module), 9);
   int32_t stale = second;
-  void* lib = dlopen((dir_ + "/ZCOM380.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(lib, nullptr);
-  auto done = reinterpret_cast<TZDoneProc>(dlsym(lib, "ZCOM380_Done"));
-  auto version = reinterpret_cast<TZVersionProc>(dlsym(lib, "ZCOM380_Version"));
-  auto getConfig = reinterpret_cast<TZGetConfigProc>(dlsym(lib, "ZCOM380_GetConfig"));
+  auto done = reinterpret_cast<TZDoneProc>(dlsym(lib, "ZQR1380_Done"));
+  auto version = reinterpret_cast<TZVersionProc>(dlsym(lib, "ZQR1380_Version"));
+  auto getConfig = reinterpret_cast<TZGetConfigProc>(dlsym(lib, "ZQR1380_GetConfig"));
   int32_t v = 0, baud = 0, timing = 0, mode = 0;
   EXPECT_EQ(version(&v), 0);
   EXPECT_EQ(v, 100);
@@ -159,7 +167,7 @@ TEST_F(DriverLibrariesTest, HandlesAreChecked) {
   EXPECT_EQ(done(&second), 0);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(done(&stale), 5);
-  EXPECT_EQ(DriverSend(0, stale, rq.data(), rp.data(), extra, module), 5);
+  EXPECT_EQ(DriverSend(4, stale, rq.data(), rp.data(), extra, module), 5);
   dlclose(lib);
 }
 
@@ -195,57 +203,255 @@ TEST_F(DriverLibrariesTest, InitFailures) {
   DriverDone(0, h);
 }
 
-// The converter's side played by the test: a forged reply from another port
-// comes first and must be ignored.
-TEST(LanConverter, ReplyFromAnotherSourceIsIgnored) {
-  QTemporaryDir tmp;
-  SetDriverDirectory(PrepareDriverDirectory(tmp.path().toStdString(), ""));
-  const int converter = socket(AF_INET, SOCK_DGRAM, 0);
-  const int rogue = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(converter, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(converter, reinterpret_cast<sockaddr*>(&a), &len);
-
-  for (bool honest : {true, false}) {
-    std::thread peer([&] {
-      uint8_t buf[16];
-      sockaddr_in from{};
-      socklen_t fl = sizeof from;
-      pollfd p{converter, POLLIN, 0};
-      if (poll(&p, 1, 2000) <= 0) return;
-      recvfrom(converter, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
-      const auto forged = zframe::Seal({buf[0], buf[1], 0, 0, 'B', 'A', 'D', '!'});
-      sendto(rogue, forged.data(), forged.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      const auto good = zframe::Seal({buf[0], buf[1], 0, 0, 'G', 'O', 'O', 'D'});
-      if (honest) {
-        sendto(converter, good.data(), good.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
+// What a line brings back and what the driver makes of it, one table for
+// the simulator over the pty and over UDP. The exchanges run in order on one
+// connection; console lines go before each.
+TEST_F(DriverLibrariesTest, LineFaultsNeverGiveAnotherRequestsData) {
+  // The reply windows: serial at 9600 Bd, timing 13: both frames' wire time
+  // + 50 ms + 4 x 13 ms = 122.8 ms; LAN: the UDP timeout of 200 ms.
+  for (const auto& [kind, windowMs] : {std::pair{uint8_t{0}, 122}, std::pair{uint8_t{4}, 200}}) {
+    SCOPED_TRACE(int(kind));
+    ASSERT_EQ(Connect(kind), 0);
+    const struct {
+      std::string console;
+      uint8_t sub;
+      uint8_t status;
+      const char* text;  // the four reply bytes on success
+    } steps[] = {
+        {"delay " + std::to_string(windowMs + 40), 0, status::kTimeout, ""},
+        // ... and that late reply comes while this exchange waits for its own.
+        {"delay 60", 1, 0, "60  "},
+        {"noise 1", 2, 0, "1.00"},
+        {"delay " + std::to_string(windowMs - 25), 0, 0, "QR-3"},  // just inside the window
+        {"corrupt 1", 1, 2, ""},
+        {"drop 1", 2, status::kTimeout, ""},
+        {"", 3, 21, ""},  // the module's own error: invalid sub-code
+        {"", 0, 0, "QR-3"},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.console + " / Identify " + std::to_string(step.sub));
+      if (!step.console.empty()) {
+        ASSERT_EQ(sim_.Command(step.console), "ok");
       }
-    });
-    std::string ip = "127.0.0.1";
-    TInitParams params{};
-    StorePointerInBlock(params.data(), ip.c_str());
-    params[1] = ntohs(a.sin_port);
-    params[2] = 300;
-    int32_t h = 0;
-    ASSERT_EQ(DriverInit(4, h, params), 0);
-    TCommandBytes b{};
-    uint8_t status = 0;
-    SendCommand(4, h, 0, cmd::Identify, 0, b, status);
-    peer.join();
-    if (honest) {
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(std::string(b.begin() + 1, b.end()), "GOOD");
-    } else {
-      EXPECT_EQ(status, 1);
+      TCommandBytes b{};
+      EXPECT_EQ(Send(0, cmd::Identify, step.sub, b), step.status);
+      if (step.status == 0) {
+        EXPECT_EQ(std::string(b.begin() + 1, b.end()), step.text);
+        EXPECT_EQ(b[0], zframe::Seal({0, cmd::Identify, step.sub, 0, 0, 0, 0, 0})[8]);  // the tag
+      } else {
+        EXPECT_EQ(b, TCommandBytes{});
+      }
     }
-    DriverDone(4, h);
+    ASSERT_EQ(DriverDone(kind, handle_), 0);
   }
-  close(converter);
-  close(rogue);
+}
+
+TEST_F(DriverLibrariesTest, TheSerialDeviceOpensOnlyOnce) {
+  ASSERT_EQ(Connect(0), 0);
+  // A second opener of the same device: another library, as another program would be.
+  void* usb = dlopen((dir_ + "/ZVH1380.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(usb, nullptr);
+  const auto init = reinterpret_cast<TZInitPlainProc>(dlsym(usb, "ZVH1380_Init"));
+  const auto done = reinterpret_cast<TZDoneProc>(dlsym(usb, "ZVH1380_Done"));
+  int32_t h = 0;
+  EXPECT_EQ(init(&h), 4);
+  ASSERT_EQ(DriverDone(0, handle_), 0);
+  EXPECT_EQ(init(&h), 0);
+  EXPECT_EQ(done(&h), 0);
+  dlclose(usb);
+}
+
+TEST_F(DriverLibrariesTest, TheReadmesDriversIniOpensItsDevice) {
+  std::string ini = ReadmeDriversIniExample();
+  const auto at = ini.find("/dev/ttyUSB0");
+  ASSERT_NE(at, std::string::npos);
+  ini.replace(at, std::strlen("/dev/ttyUSB0"), sim_.Pty());
+  SetDriverDirectory(PrepareDriverDirectory(tmp_.path().toStdString() + "/readme", ini));
+  ASSERT_EQ(Connect(0), 0);
+  EXPECT_EQ(Identify(0), "QR-360  1.00");
+}
+
+TEST(EchoingLine, TheEchoIsNeverTheReply) {
+  QTemporaryDir tmp;
+  SimProcess sim(tmp.path().toStdString(), {"--echo"});
+  ASSERT_TRUE(sim.Started());
+  SetDriverDirectory(
+      PrepareDriverDirectory(tmp.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+  int32_t h = 0;
+  ASSERT_EQ(DriverInit(0, h, TInitParams{{1}}), 0);
+  ASSERT_EQ(DriverSetConfig(0, h, 9600, 13, 2), 0);
+  uint8_t status = 99;
+  TCommandBytes w{0, 40, 40, 0x21, 0x21};
+  SendCommand(0, h, 0, cmd::WriteRegister, 0, w, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(w[3], 0x21);
+  // The module silent: only the echo comes back, which must not verify a write.
+  EXPECT_EQ(sim.Command("drop 2"), "ok");
+  TCommandBytes silent{0, 40, 40, 0x22, 0x22};
+  SendCommand(0, h, 0, cmd::WriteRegister, 0, silent, status);
+  EXPECT_EQ(status, status::kTimeout);
+  TCommandBytes id{};
+  SendCommand(0, h, 0, cmd::Identify, 0, id, status);
+  EXPECT_EQ(status, status::kTimeout);
+  SendCommand(0, h, 0, cmd::Identify, 1, id, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(std::string(id.begin() + 1, id.end()), "60  ");
+  DriverDone(0, h);
+  SetDriverDirectory("");
+}
+
+// The module's side played by the test, on a pty of its own and on a UDP
+// socket: for each request it sends what the case says.
+class ScriptedPeer {
+ public:
+  explicit ScriptedPeer(bool udp) : udp_(udp) {
+    if (udp) {
+      fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+      rogue_ = socket(AF_INET, SOCK_DGRAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      socklen_t len = sizeof a;
+      getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+      port_ = ntohs(a.sin_port);
+    } else {
+      openpty(&fd_, &slave_, nullptr, nullptr, nullptr);
+      path_ = ttyname(slave_);
+    }
+  }
+  ~ScriptedPeer() {
+    for (int fd : {fd_, slave_, rogue_}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  ScriptedPeer(const ScriptedPeer&) = delete;
+  ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+  // Waits (bounded) for one request; false when none came.
+  bool Receive(zframe::Frame& request) {
+    size_t got = 0;
+    while (got < request.size()) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 2000) <= 0) return false;
+      const ssize_t n = udp_ ? recvfrom(fd_, request.data(), request.size(), 0,
+                                        reinterpret_cast<sockaddr*>(&from_), &fromLen_)
+                             : read(fd_, request.data() + got, request.size() - got);
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  // One datagram, or bytes on the line; from another port when rogue.
+  void Send(const std::vector<uint8_t>& bytes, bool rogue = false) {
+    if (udp_) {
+      sendto(rogue ? rogue_ : fd_, bytes.data(), bytes.size(), 0,
+             reinterpret_cast<sockaddr*>(&from_), fromLen_);
+    } else if (write(fd_, bytes.data(), bytes.size()) < 0) {
+      ADD_FAILURE() << "pty write";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  int Port() const { return port_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  bool udp_;
+  int fd_ = -1, slave_ = -1, rogue_ = -1;
+  int port_ = 0;
+  std::string path_;
+  sockaddr_in from_{};
+  socklen_t fromLen_ = sizeof from_;
+};
+
+TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
+  using Bytes = std::vector<uint8_t>;
+  using Script = std::function<void(ScriptedPeer&, const zframe::Frame&)>;
+  const auto reply = [](const zframe::Frame& rq, uint8_t command, uint8_t tag, uint8_t status = 0) {
+    const auto f = zframe::Seal({rq[0], command, status, tag, 'G', 'O', 'O', 'D'});
+    return Bytes(f.begin(), f.end());
+  };
+  const auto good = [&](const zframe::Frame& rq) { return reply(rq, rq[1], rq[8]); };
+  const struct {
+    const char* what;
+    Script script;
+    uint8_t status;
+    bool udpOnly;
+  } cases[] = {
+      {"the reply", [&](ScriptedPeer& p, auto& rq) { p.Send(good(rq)); }, 0, false},
+      {"another command, then the reply",
+       [&](ScriptedPeer& p, auto& rq) {
+         p.Send(reply(rq, rq[1] + 1, rq[8]));
+         p.Send(good(rq));
+       },
+       0, false},
+      {"a late reply (another tag), then the reply",
+       [&](ScriptedPeer& p, auto& rq) {
+         p.Send(reply(rq, rq[1], rq[8] ^ 0x40));
+         p.Send(good(rq));
+       },
+       0, false},
+      {"the echo, then the reply",
+       [&](ScriptedPeer& p, auto& rq) {
+         p.Send(Bytes(rq.begin(), rq.end()));
+         p.Send(good(rq));
+       },
+       0, false},
+      {"a stray byte, then the reply",
+       [&](ScriptedPeer& p, auto& rq) {
+         p.Send({0x00});
+         p.Send(good(rq));
+       },
+       0, false},
+      {"only another command",
+       [&](ScriptedPeer& p, auto& rq) { p.Send(reply(rq, rq[1] + 1, rq[8])); }, 3, false},
+      {"only the echo", [&](ScriptedPeer& p, auto& rq) { p.Send(Bytes(rq.begin(), rq.end())); }, 1,
+       false},
+      {"only a damaged reply",
+       [&](ScriptedPeer& p, auto& rq) {
+         Bytes b = good(rq);
+         b[5] ^= 1;
+         p.Send(b);
+       },
+       2, false},
+      {"a module error", [&](ScriptedPeer& p, auto& rq) { p.Send(reply(rq, rq[1], rq[8], 22)); },
+       22, false},
+      {"the reply from another port", [&](ScriptedPeer& p, auto& rq) { p.Send(good(rq), true); }, 1,
+       true},
+  };
+  QTemporaryDir tmp;
+  for (const bool udp : {false, true}) {
+    ScriptedPeer peer(udp);
+    SetDriverDirectory(PrepareDriverDirectory(tmp.path().toStdString() + (udp ? "/udp" : "/pty"),
+                                              "[ZCOM380]\nCOM1=" + peer.Path() + "\n"));
+    const uint8_t kind = udp ? 4 : 0;
+    std::string ip = "127.0.0.1";
+    TInitParams params{{1}};
+    if (udp) {
+      StorePointerInBlock(params.data(), ip.c_str());
+      params[1] = peer.Port();
+      params[2] = 150;
+    }
+    int32_t h = 0;
+    ASSERT_EQ(DriverInit(kind, h, params), 0);
+    ASSERT_EQ(DriverSetConfig(kind, h, 9600, 13, 2), 0);
+    for (const auto& c : cases) {
+      if (c.udpOnly && !udp) continue;
+      SCOPED_TRACE(std::string(c.what) + (udp ? " (UDP)" : " (pty)"));
+      // Joined at the end of the scope, also when an assertion returns early.
+      std::jthread module([&] {
+        zframe::Frame rq{};
+        if (peer.Receive(rq)) c.script(peer, rq);
+      });
+      TCommandBytes b{};
+      uint8_t status = 0;
+      SendCommand(kind, h, 0, cmd::ReadRegister, 0, b, status);
+      module.join();
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ(std::string(b.begin() + 1, b.end()), status == 0 ? "GOOD" : std::string(4, '\0'));
+    }
+    DriverDone(kind, h);
+  }
   SetDriverDirectory("");
 }
 

@@ -89,12 +89,33 @@ TEST_F(BindingTest, LanInitGetsTheBlockWithAReadableIpText) {
   EXPECT_EQ(fake::Driver().initBlock[2], 250);
 }
 
-TEST_F(BindingTest, FailedInitKeepsTheLibraryForItsErrorText) {
+TEST_F(BindingTest, FailedInitUnloadsTheLibraryButKeepsItsErrorText) {
   fake::Driver().initResult = 4;
   int32_t handle = 0;
   EXPECT_EQ(DriverInit(0, handle, TInitParams{}), 4);
+  EXPECT_FALSE(IsLoaded(fake::FullDirectory() + "/ZCOM380.so"));
   EXPECT_EQ(DriverStatusText(0, 4), "chyba ovladače 4");
-  EXPECT_TRUE(IsLoaded(fake::FullDirectory() + "/ZCOM380.so"));
+  EXPECT_EQ(DriverStatusText(1, 4), "");  // the text belongs to that Init only
+  EXPECT_EQ(DriverSetConfig(0, handle, 9600, 13, 2), status::kNoDriver);
+}
+
+TEST_F(BindingTest, InitUnloadsTheBoundLibraryBeforeLoadingAnother) {
+  int32_t first = 0, second = 0;
+  ASSERT_EQ(DriverInit(0, first, TInitParams{}), 0);
+  ASSERT_TRUE(IsLoaded(fake::FullDirectory() + "/ZCOM380.so"));
+  ASSERT_EQ(DriverInit(2, second, TInitParams{}), 0);
+  EXPECT_FALSE(IsLoaded(fake::FullDirectory() + "/ZCOM380.so"));
+  EXPECT_TRUE(IsLoaded(fake::FullDirectory() + "/ZKD1380.so"));
+  EXPECT_EQ(DriverLoadError(), "");
+}
+
+TEST_F(BindingTest, LoadFailureKeepsTheLoadersReason) {
+  QTemporaryDir dir;
+  SetDriverDirectory(dir.path().toStdString());
+  int32_t handle = 0;
+  EXPECT_EQ(DriverInit(4, handle, TInitParams{}), 104);
+  EXPECT_NE(DriverLoadError().find(dir.path().toStdString() + "/ZQR1380.so"), std::string::npos)
+      << DriverLoadError();
 }
 
 TEST_F(BindingTest, SetConfigAndSendReachTheBoundEntries) {

@@ -25,26 +25,67 @@ TEST(Crc16Modbus, KnownVectors) {
   for (const auto& c : cases) EXPECT_EQ(Crc16Modbus(c.data.data(), c.data.size()), c.crc);
 }
 
-TEST(Frame, SealPutsTheCrcLowByteFirst) {
-  const Frame f = zframe::Seal({1, 2, 3, 4, 5, 6, 7, 8});
-  const uint16_t crc = Crc16Modbus(f.data(), 8);
-  EXPECT_EQ(f[8], crc & 0xFF);
-  EXPECT_EQ(f[9], crc >> 8);
-  EXPECT_TRUE(zframe::CrcOk(f));
+TEST(Frame, SealAppendsTheCrcLowByteFirst) {
+  // CRC of "12345678" from a table-driven implementation written apart from this one.
+  EXPECT_EQ(zframe::Seal({'1', '2', '3', '4', '5', '6', '7', '8'}),
+            (Frame{'1', '2', '3', '4', '5', '6', '7', '8', 0xDD, 0x37}));
+  // Modbus RTU "write single register" as its documents print it: 01 06 00 01 00 03 98 0B;
+  // a CRC over data and its own CRC bytes leaves zero.
+  const uint8_t written[] = {0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0B};
+  EXPECT_EQ(Crc16Modbus(written, 6), 0x0B98);
+  EXPECT_EQ(Crc16Modbus(written, 8), 0x0000);
 }
 
-TEST(Frame, EverySingleBitErrorIsRejected) {
-  std::mt19937 rng(7);
-  for (int round = 0; round < 50; ++round) {
-    zframe::Body body{};
-    for (auto& b : body) b = static_cast<uint8_t>(rng());
-    const Frame good = zframe::Seal(body);
-    for (size_t bit = 0; bit < 80; ++bit) {
-      Frame bad = good;
-      bad[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
-      ASSERT_FALSE(zframe::CrcOk(bad)) << round << "/" << bit;
+TEST(Frame, EveryBurstErrorUpToSixteenBitsIsRejected) {
+  // A burst of length L flips its first and last bit and any of the bits
+  // between; L = 1 is every single-bit error. All of them, at every place.
+  for (const Frame& good :
+       {zframe::Seal({1, 2, 3, 4, 5, 6, 7, 8}), zframe::Seal({0, 200, 0, 0, 0, 0, 0, 0}),
+        zframe::Seal({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})}) {
+    ASSERT_TRUE(zframe::CrcOk(good));
+    int rejected = 0;
+    for (size_t length = 1; length <= 16; ++length) {
+      const uint32_t inner = length > 2 ? 1u << (length - 2) : 1;
+      for (size_t start = 0; start + length <= 80; ++start) {
+        for (uint32_t middle = 0; middle < inner; ++middle) {
+          const uint32_t pattern = length == 1 ? 1u : (1u | (middle << 1) | (1u << (length - 1)));
+          Frame bad = good;
+          for (size_t k = 0; k < length; ++k) {
+            if (pattern & (1u << k)) {
+              bad[(start + k) / 8] ^= static_cast<uint8_t>(1u << ((start + k) % 8));
+            }
+          }
+          if (zframe::CrcOk(bad)) {
+            ADD_FAILURE() << "burst of " << length << " bits at bit " << start << " passes";
+            return;
+          }
+          ++rejected;
+        }
+      }
     }
+    EXPECT_GT(rejected, 1000000);
   }
+}
+
+TEST(Frame, AnswersTakesOnlyTheRequestsAddressCommandAndTag) {
+  const Frame request = zframe::Seal({5, 102, 0, 0, 40, 40, 0, 0});
+  const uint8_t tag = request[8];
+  Frame damaged = zframe::Seal({5, 102, 0, tag, 40, 40, 7, 7});
+  damaged[6] ^= 1;
+  const struct {
+    const char* what;
+    Frame frame;
+    bool answers;
+  } cases[] = {
+      {"the reply", zframe::Seal({5, 102, 0, tag, 40, 40, 7, 7}), true},
+      {"a module error", zframe::Seal({5, 102, 22, tag, 0, 0, 0, 0}), true},
+      {"another command", zframe::Seal({5, 103, 0, tag, 40, 40, 7, 7}), false},
+      {"another address", zframe::Seal({6, 102, 0, tag, 40, 40, 7, 7}), false},
+      {"another tag", zframe::Seal({5, 102, 0, uint8_t(tag ^ 1), 40, 40, 7, 7}), false},
+      {"a bad CRC", damaged, false},
+      {"the request itself", request, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zframe::Answers(c.frame, request), c.answers) << c.what;
 }
 
 TEST(Assembler, PauseDiscardsAPartialFrameAndResynchronises) {
@@ -59,9 +100,9 @@ TEST(Assembler, PauseDiscardsAPartialFrameAndResynchronises) {
   EXPECT_EQ(*got, f);
 }
 
-TEST(Assembler, RandomBytesAtRandomTimesNeverYieldAFrameWithABadCrcUnnoticed) {
-  // Fuzz: whatever arrives, the assembler hands out 10-byte frames and a frame
-  // counts only when its CRC holds; a sealed frame after silence always comes through.
+TEST(Assembler, RandomBytesAtRandomTimesRarelyPassAndNeverHideAFrame) {
+  // Fuzz: whatever arrives, the assembler hands out 10-byte frames, of which
+  // random ones pass the CRC rarely; a sealed frame after silence always comes through.
   std::mt19937 rng(12345);
   Assembler a(zframe::SilenceGapMicros(115200));
   int64_t t = 0;
@@ -70,8 +111,6 @@ TEST(Assembler, RandomBytesAtRandomTimesNeverYieldAFrameWithABadCrcUnnoticed) {
     t += rng() % 600;
     if (auto f = a.Feed(static_cast<uint8_t>(rng()), t)) {
       ++frames;
-      const uint16_t crc = Crc16Modbus(f->data(), 8);
-      EXPECT_EQ(zframe::CrcOk(*f), (*f)[8] == (crc & 0xFF) && (*f)[9] == (crc >> 8));
       accepted += zframe::CrcOk(*f);
     }
     if (i % 1000 == 999) {

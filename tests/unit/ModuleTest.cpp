@@ -2,6 +2,7 @@
 
 #include "simulator/Console.h"
 #include "simulator/Module.h"
+#include "simulator/ServeFrame.h"
 
 using namespace qr360sim;
 
@@ -90,6 +91,39 @@ TEST(VirtualModule, EncodeDecimal) {
   EXPECT_EQ(EncodeDecimal(1e9, 0), (std::array<uint8_t, 4>{0xFF, 0xFF, 0x7F, 0x00}));
 }
 
+TEST(VirtualModule, ReplyFrameCarriesTheRequestsTagAndTheFaults) {
+  Module m;
+  Faults f;
+  int delayMs = 0;
+  bool noise = false;
+  const auto request = zframe::Seal({0, 200, 3, 0, 0, 0, 0, 0});  // Identify, invalid sub-code
+  auto reply = ServeFrame(m, f, request, delayMs, noise);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(*reply, zframe::Seal({0, 200, mstatus::kBadSubCode, request[8], 0, 0, 0, 0}));
+  EXPECT_TRUE(zframe::Answers(*reply, request));
+  EXPECT_FALSE(ServeFrame(m, f, zframe::Seal({1, 200, 0, 0, 0, 0, 0, 0}), delayMs, noise));
+  auto damaged = request;
+  damaged[2] ^= 1;
+  EXPECT_FALSE(ServeFrame(m, f, damaged, delayMs, noise));
+
+  f.noise = 1;
+  f.delayCount = 1;
+  f.delayMs = 30;
+  reply = ServeFrame(m, f, request, delayMs, noise);
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(noise);
+  EXPECT_EQ(delayMs, 30);
+  f.corrupt = 1;
+  reply = ServeFrame(m, f, request, delayMs, noise);
+  ASSERT_TRUE(reply);
+  EXPECT_FALSE(noise);
+  EXPECT_EQ(delayMs, 0);
+  EXPECT_FALSE(zframe::CrcOk(*reply));
+  f.drop = 1;
+  EXPECT_FALSE(ServeFrame(m, f, request, delayMs, noise));
+  EXPECT_TRUE(ServeFrame(m, f, request, delayMs, noise));
+}
+
 TEST(SimulatorConsole, CommandsChangeTheWorldAndTheFaults) {
   Module m;
   Faults f;
@@ -106,6 +140,8 @@ TEST(SimulatorConsole, CommandsChangeTheWorldAndTheFaults) {
   EXPECT_EQ(m.memory()[62], 9);
   EXPECT_EQ(c.Execute("drop 2"), "ok");
   EXPECT_EQ(c.Execute("delay 50 3"), "ok");
+  EXPECT_EQ(c.Execute("noise 4"), "ok");
+  EXPECT_EQ(f.noise, 4);
   EXPECT_EQ(f.drop, 2);
   EXPECT_EQ(f.delayCount, 3);
   EXPECT_EQ(f.delayMs, 50);

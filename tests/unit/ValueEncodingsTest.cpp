@@ -23,9 +23,10 @@ TEST(DecodeDecimal, WorkedExamplesAndEdges) {
 }
 
 TEST(DecodeDecimal, RepeatedDivisionGivesTheBitsOfSuccessiveQuotients) {
-  double expected = 12345.0;
-  for (int i = 0; i < 3; ++i) expected /= 10.0;
-  EXPECT_EQ(DecodeDecimal(0x39, 0x30, 0x00, 0x03), expected);
+  // 7 / 10 / 10 / 10 is 0.006999999999999999, one bit below 7 / 1000: the
+  // value the module's own arithmetic gives, which one division would not.
+  EXPECT_EQ(DecodeDecimal(7, 0, 0, 3), 7.0 / 10.0 / 10.0 / 10.0);
+  EXPECT_NE(DecodeDecimal(7, 0, 0, 3), 7.0 / 1000.0);
 }
 
 TEST(DecodeDecimal, ExponentSevenFTakesOneHundredTwentySevenDivisions) {

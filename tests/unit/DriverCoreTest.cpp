@@ -1,0 +1,145 @@
+// The driver core without a bus: which frames are the reply, what the
+// deadline reports, and how drivers.ini is read.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driverlibs/core/DeviceLookup.h"
+#include "driverlibs/core/ReplySearch.h"
+#include "driverlibs/core/StatusTexts.h"
+#include "tests/support/ReadmeExample.h"
+
+namespace {
+
+using zframe::Frame;
+using Bytes = std::vector<uint8_t>;
+
+Bytes Of(const Frame& f) {
+  return Bytes(f.begin(), f.end());
+}
+
+TEST(ReplySearch, TakesOnlyTheReplyAndTellsWhatCameAtTheDeadline) {
+  const Frame request = zframe::Seal({5, 102, 0, 0, 40, 40, 0, 0});
+  const uint8_t tag = zframe::TagOf(request);
+  const Frame reply = zframe::Seal({5, 102, 0, tag, 40, 40, 7, 7});
+  const Bytes echo = Of(request);
+  const Bytes good = Of(reply);
+  const Bytes otherCommand = Of(zframe::Seal({5, 103, 0, tag, 40, 40, 7, 7}));
+  const Bytes otherAddress = Of(zframe::Seal({6, 102, 0, tag, 40, 40, 7, 7}));
+  const Bytes late = Of(zframe::Seal({5, 102, 0, uint8_t(tag + 1), 41, 41, 9, 9}));
+  const Bytes noise = {0xFF};
+  Bytes damaged = good;
+  damaged[5] ^= 0x10;
+  Bytes noisyReply = good;
+  noisyReply.insert(noisyReply.begin(), {0x00, 0xFF, 0x05});
+
+  const struct {
+    const char* what;
+    std::vector<Bytes> arrivals;  // chunks of a serial line, or datagrams
+    bool streamOnly;
+    int32_t status;  // kOk: the reply is found
+  } cases[] = {
+      {"the reply", {good}, false, zdrv::kOk},
+      {"a stray byte, then the reply", {noise, good}, false, zdrv::kOk},
+      {"the echo, then the reply", {echo, good}, false, zdrv::kOk},
+      {"another command, then the reply", {otherCommand, good}, false, zdrv::kOk},
+      {"another module, then the reply", {otherAddress, good}, false, zdrv::kOk},
+      {"a late reply, then the reply", {late, good}, false, zdrv::kOk},
+      {"nothing", {}, false, zdrv::kTimeout},
+      {"only the echo", {echo}, false, zdrv::kTimeout},
+      {"only another command", {otherCommand}, false, zdrv::kUnexpectedReply},
+      {"only a late reply", {echo, late}, false, zdrv::kUnexpectedReply},
+      {"only a damaged reply", {damaged}, false, zdrv::kBadCrc},
+      {"the echo and a stray byte", {echo, noise}, false, zdrv::kBadCrc},
+      {"three stray bytes glued to the reply", {noisyReply}, true, zdrv::kOk},
+      {"the reply in pieces",
+       {Bytes(good.begin(), good.begin() + 3), Bytes(good.begin() + 3, good.end())},
+       true,
+       zdrv::kOk},
+      {"half a reply", {Bytes(good.begin(), good.begin() + 6)}, true, zdrv::kBadCrc},
+  };
+  for (const bool stream : {true, false}) {
+    for (const auto& c : cases) {
+      if (c.streamOnly && !stream) continue;
+      SCOPED_TRACE(std::string(c.what) + (stream ? " (serial)" : " (UDP)"));
+      zdrv::ReplySearch search(request);
+      bool found = false;
+      for (const Bytes& b : c.arrivals) {
+        found = stream ? search.FeedStream(b.data(), b.size())
+                       : search.FeedDatagram(b.data(), b.size());
+        if (found) break;
+      }
+      EXPECT_EQ(found ? zdrv::kOk : search.DeadlineStatus(), c.status);
+      if (found) {
+        EXPECT_EQ(search.Reply(), reply);
+      }
+    }
+  }
+}
+
+TEST(ReplySearch, AReplyEqualToItsRequestCountsOnlyAfterTheEcho) {
+  // A register write whose CRC low byte equals its parameter byte 1 (0) is
+  // answered byte for byte by its own copy.
+  const Frame request = [] {
+    for (int r = 0; r < 64; ++r) {
+      for (int v = 0; v < 256; ++v) {
+        const Frame f =
+            zframe::Seal({0, 103, 0, 0, uint8_t(r), uint8_t(r), uint8_t(v), uint8_t(v)});
+        if (f[8] == 0) return f;
+      }
+    }
+    return Frame{};
+  }();
+  ASSERT_TRUE(zframe::CrcOk(request));
+  zdrv::ReplySearch search(request);
+  EXPECT_FALSE(search.FeedStream(request.data(), request.size()));
+  EXPECT_EQ(search.DeadlineStatus(), zdrv::kTimeout);
+  EXPECT_TRUE(search.FeedStream(request.data(), request.size()));
+}
+
+class IniFile {
+ public:
+  explicit IniFile(const std::string& text) {
+    char name[] = "/tmp/drivers-ini-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path_ = name;
+    std::ofstream(path_) << text;
+  }
+  ~IniFile() { unlink(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(DriversIni, ReadmeExampleWithCommentsAndAnyCase) {
+  const std::string readme = ReadmeDriversIniExample();
+  ASSERT_NE(readme.find("; "), std::string::npos) << "the README's example has inline comments";
+  const IniFile ini(readme + "[Other]\nCOM2=/dev/tty#2\n# COM3=/dev/ttyS9\n  ; COM4=/dev/ttyS9\n");
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;  // nullptr: no entry
+  } cases[] = {
+      {"ZCOM380", "COM1", "/dev/ttyUSB0"}, {"zcom380", "com1", "/dev/ttyUSB0"},
+      {"ZKD1380", "DEVICE", "/dev/ttyS4"}, {"ZVH1380", "device", "/dev/ttyUSB1"},
+      {"ZKD380", "300", "/dev/ttyS2"},     {"other", "com2", "/dev/tty#2"},
+      {"Other", "COM3", nullptr},          {"Other", "COM4", nullptr},
+      {"ZCOM380", "COM2", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto v = zdrv::IniValue(ini.path(), c.section, c.key);
+    if (c.value == nullptr) {
+      EXPECT_FALSE(v) << c.section << "/" << c.key;
+    } else {
+      EXPECT_EQ(v.value_or("(none)"), c.value) << c.section << "/" << c.key;
+    }
+  }
+}
+
+}  // namespace
