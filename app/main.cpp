@@ -1,10 +1,13 @@
 #include <QApplication>
 
 #include "app/Hlavni.h"
+#include "app/TerminationSignals.h"
 
 int main(int argc, char** argv) {
+  TerminationSignals termination;
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("QR-360"));
+  termination.QuitOnSignal(&app);
   TForm1 window;
   window.show();
   return QApplication::exec();
