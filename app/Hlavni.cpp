@@ -1,6 +1,7 @@
 #include "app/Hlavni.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,6 +47,11 @@ TForm1::TForm1(QString settingsPath, Allocator allocate, QWidget* parent)
   statusBar_->SetText(1, QStringLiteral(" Adresa"));
   statusBar_->SetText(2, QStringLiteral(" Rychlost"));
   FormCreate(allocate ? allocate : Allocator(AllocateRecord));
+  // Quitting without closing the window (session end, a signal, quit())
+  // saves and shuts down too.
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    connect(app, &QCoreApplication::aboutToQuit, this, &TForm1::FormClose);
+  }
 }
 
 TForm1::~TForm1() = default;

@@ -3,11 +3,14 @@
 
 #include "app/Hlavni.h"
 #include "app/QtTranslations.h"
+#include "app/TerminationSignals.h"
 
 int main(int argc, char** argv) {
+  TerminationSignals termination;
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("QR-360"));
   InstallQtTranslations(app, QLocale());
+  termination.QuitOnSignal(&app);
   TForm1 window;
   window.show();
   return QApplication::exec();

@@ -4,17 +4,12 @@
 #include <QSaveFile>
 
 #include "common/IntegerText.h"
+#include "common/StaleTemporaries.h"
 #include "driver/Cp1250.h"
 
 namespace {
 
-QString Decode(const QByteArray& bytes) {
-  return QString::fromStdString(cp1250::ToUtf8(std::string_view(bytes.constData(), bytes.size())));
-}
-
-QByteArray Encode(const QString& text) {
-  return QByteArray::fromStdString(cp1250::FromUtf8(text.toStdString()));
-}
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -34,21 +29,40 @@ TIniFile::TIniFile(QString path) : path_(std::move(path)) {
   sections_.push_back(Section{});
   QFile file(path_);
   if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray content = file.readAll();
-  for (QByteArray raw : content.split('\n')) {
-    if (raw.endsWith('\r')) raw.chop(1);
-    const QString line = Decode(raw);
-    const QString trimmed = line.trimmed();
-    if (trimmed.startsWith(u'[') && trimmed.contains(u']')) {
-      sections_.push_back(Section{trimmed.mid(1, trimmed.indexOf(u']') - 1).trimmed(), {}});
-    } else {
-      sections_.back().lines.push_back(line);
-    }
+  QByteArray content = file.readAll();
+  if (content.startsWith(kUtf8Bom)) {
+    bom_ = true;
+    content.remove(0, kUtf8Bom.size());
+    utf8_ = content.isValidUtf8();
   }
-  // The split leaves an empty last piece after the final line end.
-  if (!sections_.back().lines.isEmpty() && sections_.back().lines.back().isEmpty()) {
-    sections_.back().lines.removeLast();
+  // Lines end in CR LF, LF or CR alone.
+  const qsizetype n = content.size();
+  for (qsizetype start = 0; start < n;) {
+    qsizetype end = start;
+    while (end < n && content.at(end) != '\n' && content.at(end) != '\r') ++end;
+    AddLine(Decode(content.mid(start, end - start)));
+    if (end + 1 < n && content.at(end) == '\r' && content.at(end + 1) == '\n') ++end;
+    start = end + 1;
   }
+}
+
+void TIniFile::AddLine(const QString& line) {
+  const QString trimmed = line.trimmed();
+  if (trimmed.startsWith(u'[') && trimmed.contains(u']')) {
+    sections_.push_back(Section{trimmed.mid(1, trimmed.indexOf(u']') - 1).trimmed(), line, {}});
+  } else {
+    sections_.back().lines.push_back(line);
+  }
+}
+
+QString TIniFile::Decode(const QByteArray& bytes) const {
+  if (utf8_) return QString::fromUtf8(bytes);
+  return QString::fromStdString(cp1250::ToUtf8(std::string_view(bytes.constData(), bytes.size())));
+}
+
+QByteArray TIniFile::Encode(const QString& text) const {
+  if (utf8_) return text.toUtf8();
+  return QByteArray::fromStdString(cp1250::FromUtf8(text.toStdString()));
 }
 
 int TIniFile::FindSection(const QString& name) const {
@@ -86,7 +100,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
   const QString line = key + u'=' + value;
   const int si = FindSection(section);
   if (si < 0) {
-    sections_.push_back(Section{section, {line}});
+    sections_.push_back(Section{section, u'[' + section + u']', {line}});
     return;
   }
   Section* s = &sections_[si];
@@ -101,16 +115,35 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
   s->lines.insert(at, line);
 }
 
+QStringList TIniFile::SectionNames() const {
+  QStringList names;
+  for (size_t i = 1; i < sections_.size(); ++i) names << sections_[i].name;
+  return names;
+}
+
+QStringList TIniFile::KeyNames(const QString& section) const {
+  QStringList keys;
+  const int si = FindSection(section);
+  if (si < 0) return keys;
+  for (const QString& line : sections_[si].lines) {
+    const QString k = KeyOf(line);
+    if (!k.isEmpty()) keys << k;
+  }
+  return keys;
+}
+
 void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t value) {
   WriteString(section, key, QString::number(value));
 }
 
 bool TIniFile::UpdateFile(QString* error) {
-  QByteArray out;
-  for (const Section& s : sections_) {
-    if (!s.name.isEmpty()) out += Encode(u'[' + s.name + u']') + "\r\n";
+  QByteArray out = bom_ ? kUtf8Bom : QByteArray();
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const Section& s = sections_[i];
+    if (i > 0) out += Encode(s.header) + "\r\n";
     for (const QString& line : s.lines) out += Encode(line) + "\r\n";
   }
+  RemoveStaleTemporaries(path_);
   QSaveFile file(path_);
   // Unbuffered: a write cut short (disk full, file-size limit) shows in the count
   // returned here, and the old file is then kept.

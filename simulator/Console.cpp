@@ -1,5 +1,6 @@
 #include "simulator/Console.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -11,7 +12,8 @@ bool Number(const std::string& text, double& out) {
   try {
     size_t used = 0;
     out = std::stod(text, &used);
-    return used == text.size();
+    // "inf" and "nan" parse but are no value a terminal can have.
+    return used == text.size() && std::isfinite(out);
   } catch (...) {
     return false;
   }

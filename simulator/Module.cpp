@@ -22,7 +22,12 @@ Reply Ok(const Request& rq, std::array<uint8_t, 4> r) {
 std::array<uint8_t, 4> EncodeDecimal(double value, int decimals) {
   double scaled = std::fabs(value);
   for (int i = 0; i < decimals; ++i) scaled *= 10.0;
-  const auto magnitude = static_cast<uint32_t>(std::min(std::llround(scaled), 8388607LL));
+  // Beyond 23 bits the magnitude saturates; testing before rounding keeps
+  // huge values (and anything not a number) away from llround, whose result
+  // for them is undefined.
+  constexpr uint32_t kMaxMagnitude = 8388607;
+  const uint32_t magnitude =
+      scaled < kMaxMagnitude ? static_cast<uint32_t>(std::llround(scaled)) : kMaxMagnitude;
   const bool negative = value < 0 && magnitude != 0;
   return {static_cast<uint8_t>(magnitude & 0xFF), static_cast<uint8_t>((magnitude >> 8) & 0xFF),
           static_cast<uint8_t>(((magnitude >> 16) & 0x7F) | (negative ? 0x80 : 0)),

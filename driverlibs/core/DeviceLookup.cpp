@@ -19,6 +19,20 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// One line of a file whose lines end in LF, CR LF or CR alone: a carriage
+// return never stays inside a value.
+bool NextLine(std::istream& in, std::string& line) {
+  line.clear();
+  char c = 0;
+  bool any = false;
+  while (in.get(c)) {
+    any = true;
+    if (c == '\n' || c == '\r') return true;
+    line += c;
+  }
+  return any;
+}
+
 bool Same(const std::string& a, const std::string& b) {
   return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
@@ -42,7 +56,7 @@ std::vector<std::pair<std::string, std::string>> Section(const std::string& path
   std::ifstream in(path);
   std::string line;
   bool inside = false;
-  while (std::getline(in, line)) {
+  while (NextLine(in, line)) {
     line = Trim(WithoutComment(line));
     if (line.empty()) continue;
     if (line.front() == '[' && line.back() == ']') {

@@ -122,6 +122,31 @@ TEST(VirtualModule, ReplyFrameCarriesTheRequestsTagAndTheFaults) {
   f.drop = 1;
   EXPECT_FALSE(ServeFrame(m, f, request, delayMs, noise));
   EXPECT_TRUE(ServeFrame(m, f, request, delayMs, noise));
+
+// Huge inputs saturate the reading at the largest magnitude, as 1e6 does;
+// what is no finite number is refused and leaves the input as it was.
+TEST(SimulatorConsole, HugeInputsSaturateAndNonNumbersAreRefused) {
+  const std::array<uint8_t, 4> kPlusMax{0xFF, 0xFF, 0x7F, 0x04};  // range 6: four decimals
+  const std::array<uint8_t, 4> kMinusMax{0xFF, 0xFF, 0xFF, 0x04};
+  const std::array<uint8_t, 4> kUnchanged = EncodeDecimal(1.5, 4);
+  const struct {
+    const char* value;
+    bool accepted;
+    std::array<uint8_t, 4> reading;
+  } cases[] = {
+      {"1e6", true, kPlusMax},    {"1e20", true, kPlusMax},     {"-1e20", true, kMinusMax},
+      {"1e308", true, kPlusMax},  {"inf", false, kUnchanged},   {"-inf", false, kUnchanged},
+      {"nan", false, kUnchanged}, {"1e400", false, kUnchanged}, {"4.5x", false, kUnchanged},
+  };
+  for (const auto& c : cases) {
+    Module m;
+    Faults f;
+    Console console(m, f);
+    ASSERT_EQ(console.Execute("volt 0 1.5"), "ok");
+    const std::string answer = console.Execute(std::string("volt 0 ") + c.value);
+    EXPECT_EQ(answer == "ok", c.accepted) << c.value << ": " << answer;
+    EXPECT_EQ(Ask(m, 0, 0, {}).r, c.reading) << c.value;
+  }
 }
 
 TEST(SimulatorConsole, CommandsChangeTheWorldAndTheFaults) {
