@@ -122,6 +122,7 @@ TEST(VirtualModule, ReplyFrameCarriesTheRequestsTagAndTheFaults) {
   f.drop = 1;
   EXPECT_FALSE(ServeFrame(m, f, request, delayMs, noise));
   EXPECT_TRUE(ServeFrame(m, f, request, delayMs, noise));
+}
 
 // Huge inputs saturate the reading at the largest magnitude, as 1e6 does;
 // what is no finite number is refused and leaves the input as it was.
