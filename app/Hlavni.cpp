@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "calibration/Kalibrace.h"
 #include "common/TextDisplay.h"
 #include "config/NastavAdr.h"
 #include "connection/Pripojeni.h"
@@ -66,7 +67,8 @@ void TForm1::BuildMenu() {
   item(nastaveni, "Internteplomr1", QStringLiteral("Interní teploměr"));
   item(nastaveni, "NastavDIO1", QStringLiteral("Digitální vstupy/výstupy"));
   // The calibration item exists with its handler but the menu never shows it.
-  item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"))->setVisible(false);
+  QAction* kalibrace = item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"));
+  kalibrace->setVisible(false);
   QMenu* okamzite = submenu("Okamithodnoty1", QStringLiteral("&Okamžité hodnoty"));
   item(okamzite, "OkamAIN2", QStringLiteral("Analogové vstupy"));
   item(okamzite, "OkamDIN2", QStringLiteral("Digitální vstupy"));
@@ -76,6 +78,7 @@ void TForm1::BuildMenu() {
 
   connect(pripojeni, &QAction::triggered, this, &TForm1::Pipojen1Click);
   connect(adresa, &QAction::triggered, this, &TForm1::AdresaRychlost1Click);
+  connect(kalibrace, &QAction::triggered, this, &TForm1::Kalibracevstup1Click);
   connect(konec, &QAction::triggered, this, &TForm1::Konec2Click);
 }
 
@@ -137,4 +140,8 @@ void TForm1::Pipojen1Click() {
 
 void TForm1::AdresaRychlost1Click() {
   RunDialog<TForm12>();
+}
+
+void TForm1::Kalibracevstup1Click() {
+  RunDialog<TForm6>();
 }

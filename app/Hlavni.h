@@ -30,6 +30,7 @@ class TForm1 : public QMainWindow {
 
   void Pipojen1Click();
   void AdresaRychlost1Click();
+  void Kalibracevstup1Click();
   void Konec2Click();
 
  protected:
