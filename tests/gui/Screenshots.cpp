@@ -2,11 +2,14 @@
 // qr360-screenshots DIR (run by scripts/screenshots under Xvfb).
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "app/Hlavni.h"
+#include "calibration/Kalibrace.h"
 #include "config/NastavAdr.h"
 #include "connection/Pripojeni.h"
+#include "tests/support/InProcessModule.h"
 
 namespace {
 
@@ -29,7 +32,22 @@ int main(int argc, char** argv) {
   connection.SetData(&data);
   TForm12 address;
   address.SetData(&data);
+  // The calibration dialog after the zero point of a voltage calibration, on a
+  // module model whose input reads 12 mV with the input shorted.
+  InProcessModule bus;
+  bus.module.ainErrorGain = 1.005;
+  bus.module.ainErrorOffset = 12;
+  TForm6 calibration;
+  if (bus.Connect()) {
+    calibration.SetData(&bus.data);
+    calibration.SetWait([](int) {});
+    calibration.Button1Click();
+    calibration.Timer1Timer();
+    calibration.Button2Click();
+    calibration.findChild<QLineEdit*>("Edit2")->setText(QStringLiteral("5,000"));
+  }
   const bool ok = Save(main, dir, "main-window") && Save(connection, dir, "connection-dialog") &&
-                  Save(address, dir, "address-dialog");
+                  Save(address, dir, "address-dialog") &&
+                  Save(calibration, dir, "calibration-dialog");
   return ok ? 0 : 1;
 }

@@ -93,6 +93,7 @@ TEST(CalibrationConstants, ComputationAndStoredBytes) {
   }
 }
 
+// Where long double is a plain double, the first case gives 5037 (see README).
 TEST(CalibrationConstants, WorkingUnitsAreCutTowardZero) {
   EXPECT_EQ(ToWorkingUnits(Reading(5037, 3), 1000.0L), 5036);  // 5036.99999999999992...
   EXPECT_EQ(ToWorkingUnits(Reading(4987, 3), 1000.0L), 4987);  // 4987.0000000000001
