@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "calibration/Kalibrace.h"
 #include "common/TextDisplay.h"
 #include "config/NastavAIN.h"
 #include "config/NastavAdr.h"
@@ -85,7 +86,8 @@ void TForm1::BuildMenu() {
   item(nastaveni, "NastavDIO1", QStringLiteral("Digitální vstupy/výstupy"),
        &TForm1::NastavDIO1Click);
   // The calibration item exists with its handler but the menu never shows it.
-  item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"), nullptr)
+  item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"),
+       &TForm1::Kalibracevstup1Click)
       ->setVisible(false);
   QMenu* okamzite = submenu("Okamithodnoty1", QStringLiteral("&Okamžité hodnoty"));
   item(okamzite, "OkamAIN2", QStringLiteral("Analogové vstupy"), &TForm1::OkamAIN2Click);
@@ -181,4 +183,8 @@ void TForm1::Internteplomr1Click() {
 
 void TForm1::NastavDIO1Click() {
   RunDialog<TForm14>();
+}
+
+void TForm1::Kalibracevstup1Click() {
+  RunDialog<TForm6>();
 }

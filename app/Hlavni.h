@@ -38,6 +38,8 @@ class TForm1 : public QMainWindow {
   void NastavAIN1Click();
   void Internteplomr1Click();
   void NastavDIO1Click();
+
+  void Kalibracevstup1Click();
   void Konec2Click();
 
  protected:

@@ -39,6 +39,8 @@ std::string Console::Help() {
          "  temp N C      sensor temperature of input N in degrees Celsius\n"
          "  ohm N R       resistance at input N in ohm\n"
          "  itemp C       internal temperature of the module\n"
+         "  ainerror G O  uncalibrated error of the analog input on the voltage and\n"
+         "                current ranges: raw = true x G + O (O in mV or uA)\n"
          "  din MASK      levels of DIN0..DIN31 as a 32-bit number (0x... for hex)\n"
          "  din N 0|1     level of one digital input\n"
          "  status MASK   set the status register\n"
@@ -85,6 +87,13 @@ std::string Console::Execute(const std::string& line) {
     if (!Integer(w[1], 0, 5, n)) return bad();
     module_.input(static_cast<int>(n)).volts = 0;
     module_.input(static_cast<int>(n)).amps = 0;
+    return "ok";
+  }
+  if (cmd == "ainerror" && w.size() == 3) {
+    double offset = 0;
+    if (!Number(w[1], x) || !Number(w[2], offset) || !(x > 0)) return bad();
+    module_.ainErrorGain = x;
+    module_.ainErrorOffset = offset;
     return "ok";
   }
   if (cmd == "itemp" && w.size() == 2 && Number(w[1], x)) {

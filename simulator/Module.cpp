@@ -145,10 +145,12 @@ Reply Module::ReadAnalog(const Request& rq, int n) {
   int decimals = 0;
   if (range == 0 || range == 1) {
     // The calibration ranges: voltage terminals in V, current terminals in A,
-    // corrected by the constants of the last power-on in mV or uA.
+    // with the converter's error, corrected by the constants of the last
+    // power-on in mV or uA.
     const int k = range;
-    const double working = k == 0 ? in.volts * 1000.0 : in.amps * 1000000.0;
-    const double corrected = working * gain_[k] / 10000.0 - offset_[k];
+    const double truth = k == 0 ? in.volts * 1000.0 : in.amps * 1000000.0;
+    const double raw = truth * ainErrorGain + ainErrorOffset;
+    const double corrected = raw * gain_[k] / 10000.0 - offset_[k];
     value = k == 0 ? corrected / 1000.0 : corrected / 1000000.0;
     decimals = k == 0 ? 3 : 6;
   } else if (range <= 6) {

@@ -83,6 +83,10 @@ class Module {
 
   AnalogInput& input(int n) { return inputs_.at(n); }
   double internalCelsius = 25.0;
+  // The converter's own error on the calibration ranges, before the stored
+  // constants correct it: raw = true value × gain + offset, in mV or µA.
+  double ainErrorGain = 1.0;
+  double ainErrorOffset = 0.0;
   uint32_t dinLevels = 0;  // levels at the input terminals
   uint32_t status = 0;     // status register
   uint32_t DoutLogical() const { return doutLogical_; }
