@@ -18,7 +18,9 @@ namespace zdrv {
 
 class ReplySearch {
  public:
-  explicit ReplySearch(const zframe::Frame& request) : request_(request) {}
+  // lineEchoes: this connection's line has been seen to echo requests.
+  explicit ReplySearch(const zframe::Frame& request, bool lineEchoes = false)
+      : request_(request), lineEchoes_(lineEchoes) {}
 
   // Bytes of a serial line in arrival order; true once the reply is found.
   bool FeedStream(const uint8_t* data, size_t size);
@@ -26,6 +28,9 @@ class ReplySearch {
   bool FeedDatagram(const uint8_t* data, size_t size);
 
   const zframe::Frame& Reply() const { return reply_; }
+  // An exact copy of the request came that cannot have been its reply: the
+  // line echoes what is sent.
+  bool EchoSeen() const { return echoSeen_; }
 
   // The status at the deadline without the reply: kUnexpectedReply when good
   // frames came but none was the reply, kBadCrc when bytes came but no good
@@ -36,6 +41,8 @@ class ReplySearch {
   bool Take(const zframe::Frame& frame);
 
   zframe::Frame request_;
+  bool lineEchoes_;
+  bool echoSeen_ = false;
   zframe::Frame reply_{};
   zframe::Frame window_{};
   size_t held_ = 0;

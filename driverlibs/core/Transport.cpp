@@ -81,10 +81,11 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
       }
     }
 
-    ReplySearch search(request);
+    ReplySearch search(request, lineEchoes_);
     for (;;) {
       short revents = 0;
       if (const int32_t waited = WaitFor(fd_, POLLIN, deadline, revents); waited != kOk) {
+        lineEchoes_ = lineEchoes_ || search.EchoSeen();
         return waited == kTimeout ? search.DeadlineStatus() : waited;
       }
       const ssize_t n = read(fd_, buf, sizeof buf);
@@ -96,6 +97,7 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
       if (n == 0 && IsStream() && (revents & POLLHUP)) return kIoError;
       const auto size = static_cast<size_t>(n);
       if (IsStream() ? search.FeedStream(buf, size) : search.FeedDatagram(buf, size)) {
+        lineEchoes_ = lineEchoes_ || search.EchoSeen();
         reply = search.Reply();
         return kOk;
       }

@@ -37,7 +37,8 @@ class Transport {
   int fd_;
 
  private:
-  int64_t quietUntil_ = 0;  // end of the last failed exchange's reply window
+  int64_t quietUntil_ = 0;   // end of the last failed exchange's reply window
+  bool lineEchoes_ = false;  // an echo of a request has been seen on this line
 };
 
 // Monotonic clock in microseconds.

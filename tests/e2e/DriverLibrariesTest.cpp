@@ -98,6 +98,34 @@ TEST_F(DriverLibrariesTest, EveryKindIdentifiesWritesReadsAndCloses) {
   }
 }
 
+// A register write to module 0 whose reply is byte for byte the request
+// (its CRC low byte is 0, the request's parameter byte 1).
+TCommandBytes WriteAnsweredByItsOwnCopy() {
+  for (int r = 32; r < 44; ++r) {
+    for (int v = 0; v < 256; ++v) {
+      if (zframe::Seal({0, 103, 0, 0, uint8_t(r), uint8_t(r), uint8_t(v), uint8_t(v)})[8] == 0) {
+        return TCommandBytes{0, uint8_t(r), uint8_t(r), uint8_t(v), uint8_t(v)};
+      }
+    }
+  }
+  return TCommandBytes{};
+}
+
+TEST_F(DriverLibrariesTest, AWriteAnsweredByItsOwnCopySucceedsWithoutEcho) {
+  const TCommandBytes write = WriteAnsweredByItsOwnCopy();
+  ASSERT_NE(write[1], 0);
+  for (const uint8_t kind : {uint8_t{0}, uint8_t{4}}) {
+    SCOPED_TRACE(int(kind));
+    ASSERT_EQ(Connect(kind), 0);
+    TCommandBytes w = write;
+    EXPECT_EQ(Send(0, cmd::WriteRegister, 0, w), 0);
+    TCommandBytes r{0, write[1], write[1], 0, 0};
+    EXPECT_EQ(Send(0, cmd::ReadRegister, 0, r), 0);
+    EXPECT_EQ(r[3], write[3]);
+    EXPECT_EQ(DriverDone(kind, handle_), 0);
+  }
+}
+
 TEST_F(DriverLibrariesTest, NewAddressAnswersOnlyAfterAPowerCycle) {
   ASSERT_EQ(Connect(0), 0);
   TCommandBytes w{0, 63, 63, 7, 7};
@@ -285,6 +313,16 @@ TEST(EchoingLine, TheEchoIsNeverTheReply) {
   SendCommand(0, h, 0, cmd::WriteRegister, 0, w, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(w[3], 0x21);
+  // Once the line has echoed, a write whose reply equals the request takes
+  // the second copy, and with the module silent the echo alone never verifies it.
+  const TCommandBytes same = WriteAnsweredByItsOwnCopy();
+  TCommandBytes w2 = same;
+  SendCommand(0, h, 0, cmd::WriteRegister, 0, w2, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sim.Command("drop 1"), "ok");
+  w2 = same;
+  SendCommand(0, h, 0, cmd::WriteRegister, 0, w2, status);
+  EXPECT_EQ(status, status::kTimeout);
   // The module silent: only the echo comes back, which must not verify a write.
   EXPECT_EQ(sim.Command("drop 2"), "ok");
   TCommandBytes silent{0, 40, 40, 0x22, 0x22};

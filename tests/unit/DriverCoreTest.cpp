@@ -81,7 +81,7 @@ TEST(ReplySearch, TakesOnlyTheReplyAndTellsWhatCameAtTheDeadline) {
   }
 }
 
-TEST(ReplySearch, AReplyEqualToItsRequestCountsOnlyAfterTheEcho) {
+TEST(ReplySearch, AReplyEqualToItsRequestIsTakenOnceTheLineIsKnown) {
   // A register write whose CRC low byte equals its parameter byte 1 (0) is
   // answered byte for byte by its own copy.
   const Frame request = [] {
@@ -95,10 +95,20 @@ TEST(ReplySearch, AReplyEqualToItsRequestCountsOnlyAfterTheEcho) {
     return Frame{};
   }();
   ASSERT_TRUE(zframe::CrcOk(request));
-  zdrv::ReplySearch search(request);
-  EXPECT_FALSE(search.FeedStream(request.data(), request.size()));
-  EXPECT_EQ(search.DeadlineStatus(), zdrv::kTimeout);
-  EXPECT_TRUE(search.FeedStream(request.data(), request.size()));
+  // On a line known to echo, the first copy is the echo and the second the reply.
+  zdrv::ReplySearch echoing(request, true);
+  EXPECT_FALSE(echoing.FeedStream(request.data(), request.size()));
+  EXPECT_EQ(echoing.DeadlineStatus(), zdrv::kTimeout);
+  EXPECT_TRUE(echoing.FeedStream(request.data(), request.size()));
+  // Without echo (UDP, or a line that never echoed) the only copy is the reply.
+  zdrv::ReplySearch plain(request, false);
+  EXPECT_TRUE(plain.FeedDatagram(request.data(), request.size()));
+  EXPECT_FALSE(plain.EchoSeen());
+  // The copy of a request whose reply cannot equal it shows that the line echoes.
+  const Frame read = zframe::Seal({0, 102, 0, 0, 40, 40, 0, 0});
+  zdrv::ReplySearch learning(read, false);
+  EXPECT_FALSE(learning.FeedStream(read.data(), read.size()));
+  EXPECT_TRUE(learning.EchoSeen());
 }
 
 class IniFile {
