@@ -14,6 +14,7 @@
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
 #include "tests/support/InProcessModule.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/QtPrinters.h"
 #include "ui/StatusBar.h"
 
@@ -309,8 +310,8 @@ TEST(MainWindowConnection, StatusBarShowsTheRecordAfterTheDialog) {
   QTemporaryDir dir;
   TForm1 main(dir.filePath("W_qr360.ini"));
   main.show();
-  QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+  WhenModal([](QDialog* shown) {
+    auto* dialog = qobject_cast<TForm2*>(shown);
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QLineEdit*>("Edit1")->setText("12");
     dialog->findChild<QPushButton*>("Button1")->click();

@@ -14,6 +14,7 @@
 
 #include "app/Hlavni.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -55,15 +56,12 @@ TEST(SettingsMenuTest, EachItemOpensItsDialogShowingTheDefaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
+    WhenModal([&](QDialog* dialog) {
       seen = true;
       EXPECT_EQ(dialog->objectName(), c.form);
       EXPECT_EQ(dialog->windowTitle(), c.caption);
       EXPECT_EQ(dialog->parentWidget(), &main);
       c.showsDefaults(dialog);
-      dialog->reject();
     });
     main.findChild<QAction*>(c.item)->trigger();
     EXPECT_TRUE(seen);

@@ -15,7 +15,7 @@ class InProcessModule {
     SetDefaults(&data);
   }
   ~InProcessModule() {
-    // Done unbinds whichever library is bound, also one whose Init failed.
+    // Done unbinds whichever library is bound.
     int32_t handle = data.DriverHandle;
     DriverDone(kind::kCom, handle);
     SetDriverDirectory("");
