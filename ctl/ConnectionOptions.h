@@ -13,7 +13,8 @@
 
 // The options' texts as given; an empty text means the option was not given.
 struct ConnectionArgs {
-  QString interface, port, base, ip, udpPort, timeout, address, baud;
+  QString interface = {}, port = {}, base = {}, ip = {}, udpPort = {}, timeout = {}, address = {},
+          baud = {};
 };
 
 void AddConnectionOptions(QCommandLineParser& parser);
