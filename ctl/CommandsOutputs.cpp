@@ -1,21 +1,23 @@
 // dout set and status clear.
 #include <QJsonObject>
 
-#include "common/StatusLine.h"
 #include "ctl/Commands.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/MaskText.h"
 #include "ctl/Session.h"
-#include "driver/BitSet.h"
+#include "live/LiveTexts.h"
+#include "live/OutputWrite.h"
+#include "live/StatusRegister.h"
 
 namespace {
 
 using namespace texts::ctl;
 
-int Finish(CommandContext& c, const Session& session, uint8_t status, const QString& done) {
-  if (status != 0) {
-    c.err << StatusLine(session.Data().InterfaceKind, status) << Qt::endl;
+// failure: the status text the window would show, nullopt after success.
+int Finish(CommandContext& c, const std::optional<QString>& failure, const QString& done) {
+  if (failure) {
+    c.err << *failure << Qt::endl;
     return exitcode::kModuleFailure;
   }
   if (c.json) {
@@ -38,24 +40,18 @@ int DoutSet(CommandContext& c) {
   }
   Session session(c.settings);
   if (!ConnectOrReport(session, c)) return exitcode::kConnection;
-  TBitSet32 outputs(
+  const TBitSet32 outputs(
       {uint8_t(*mask), uint8_t(*mask >> 8), uint8_t(*mask >> 16), uint8_t(*mask >> 24)});
-  TCommandBytes bytes{};
-  outputs.ToBytes(&bytes[1]);
-  const uint8_t status = Exchange(session.Target(), cmd::WriteChannel, channel::kDigital, bytes);
-  return Finish(c, session, status, kOutputsSet + MaskText(*mask));
+  const auto text = WriteOutputs(&session.Data(), session.Data().ModuleAddress, outputs);
+  const bool written = text == texts::live::kDataWritten;
+  return Finish(c, written ? std::nullopt : text, kOutputsSet + MaskText(*mask));
 }
 
 int StatusClear(CommandContext& c) {
-  if (!c.args.isEmpty()) {
-    c.err << kUnexpectedArgument << c.args[0] << Qt::endl;
-    return exitcode::kUsage;
-  }
   Session session(c.settings);
   if (!ConnectOrReport(session, c)) return exitcode::kConnection;
-  TCommandBytes bytes{};
-  const uint8_t status = Exchange(session.Target(), cmd::ClearStatus, 0, bytes);
-  return Finish(c, session, status, kStatusCleared);
+  return Finish(c, ClearStatusRegister(&session.Data(), session.Data().ModuleAddress),
+                kStatusCleared);
 }
 
 }  // namespace

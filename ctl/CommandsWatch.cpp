@@ -12,6 +12,7 @@
 #include "ctl/MaskText.h"
 #include "ctl/Session.h"
 #include "ctl/WatchFormat.h"
+#include "driver/ValueEncodings.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ QJsonObject SampleJson(const QDateTime& time, int64_t elapsedMs, const WatchSamp
     o.insert("error", errorText);
     return o;
   }
-  o.insert("ain0", s.ain);
+  o.insert("ain0", DecodeDecimal(s.ain[1], s.ain[2], s.ain[3], s.ain[4]));
   o.insert("ain0Unit", u.ain);
-  o.insert("temperature", s.temperature);
+  o.insert("temperature",
+           DecodeDecimal(s.temperature[1], s.temperature[2], s.temperature[3], s.temperature[4]));
   o.insert("temperatureUnit", u.temperature);
   o.insert("din", MaskText(s.din));
   o.insert("status", MaskText(s.statusRegister));

@@ -3,6 +3,8 @@
 #include "common/NumberText.h"
 #include "common/StatusLine.h"
 #include "ctl/MaskText.h"
+#include "live/AnalogPoll.h"
+#include "live/StatusRegister.h"
 
 namespace {
 
@@ -20,8 +22,17 @@ QString IsoLocalTime(const QDateTime& time) {
   return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
-QString ValueWithUnit(double value, int decimals, const QString& unit, const QLocale& locale) {
-  return NumberText(value, decimals, 8, locale) + u' ' + unit;
+QString ValueWithUnit(const TCommandBytes& bytes, const QString& unit, const QLocale& locale) {
+  return ValueText(bytes, locale) + u' ' + unit;
+}
+
+QString StatusBitsText(uint32_t statusRegister) {
+  QStringList names;
+  for (int n = 0; n < 32; ++n) {
+    if ((statusRegister >> n & 1) && StatusBitNames()[n] != QStringLiteral("---"))
+      names << StatusBitNames()[n];
+  }
+  return names.join(u' ');
 }
 
 QString CsvHeader(const WatchUnits& u) {
@@ -34,8 +45,7 @@ QString CsvRow(const QDateTime& time, int64_t elapsedMs, const WatchSample& s,
   QStringList f{IsoLocalTime(time), QString::number(elapsedMs)};
   if (s.status == 0) {
     const QLocale c = QLocale::c();
-    f << NumberText(s.ain, s.ainDecimals, 8, c)
-      << NumberText(s.temperature, s.temperatureDecimals, 8, c) << MaskText(s.din)
+    f << ValueText(s.ain, c) << ValueText(s.temperature, c) << MaskText(s.din)
       << MaskText(s.statusRegister) << QString();
   } else {
     f << QString() << QString() << QString() << QString() << Field(errorText);
@@ -47,11 +57,12 @@ QString WatchLine(const QDateTime& time, const WatchSample& s, const WatchUnits&
                   const QString& errorText, const QLocale& locale) {
   const QString when = time.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz"));
   if (s.status != 0) return when + QStringLiteral("  ") + errorText;
-  return when + QStringLiteral("  AIN0 ") + ValueWithUnit(s.ain, s.ainDecimals, u.ain, locale) +
-         QStringLiteral("  teplota ") +
-         ValueWithUnit(s.temperature, s.temperatureDecimals, u.temperature, locale) +
+  const QString bits = StatusBitsText(s.statusRegister);
+  return when + QStringLiteral("  AIN0 ") + ValueWithUnit(s.ain, u.ain, locale) +
+         QStringLiteral("  teplota ") + ValueWithUnit(s.temperature, u.temperature, locale) +
          QStringLiteral("  DIN ") + MaskText(s.din) + QStringLiteral("  status ") +
-         MaskText(s.statusRegister);
+         MaskText(s.statusRegister) +
+         (bits.isEmpty() ? QString() : QStringLiteral(" (") + bits + u')');
 }
 
 QString WatchSummary(const ExchangeStats& stats, uint8_t kind) {

@@ -14,8 +14,12 @@
 // "2024-05-06T14:03:07.120+02:00"
 QString IsoLocalTime(const QDateTime& time);
 
-// A measured value with its decimals and unit: "12,345 V" (Czech locale).
-QString ValueWithUnit(double value, int decimals, const QString& unit, const QLocale& locale);
+// A measured value (the reply's value bytes) with its unit, as the analog
+// values window shows it: "12,345 V" under Czech regional settings.
+QString ValueWithUnit(const TCommandBytes& bytes, const QString& unit, const QLocale& locale);
+
+// The names of the status register's set bits that have one ("PWR RST").
+QString StatusBitsText(uint32_t statusRegister);
 
 QString CsvHeader(const WatchUnits& units);
 // errorText is the status text of a failed tick (empty when it succeeded).

@@ -1,9 +1,9 @@
 #include "ctl/WatchSample.h"
 
-#include "config/InputRanges.h"
 #include "config/RegisterMap.h"
 #include "driver/BitSet.h"
-#include "driver/ValueEncodings.h"
+#include "live/AnalogPoll.h"
+#include "live/LiveTexts.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ uint8_t ReadWatchUnits(const ModuleTarget& target, ExchangeStats& stats, WatchUn
   uint8_t range = 0, thermometer = 0;
   if (const uint8_t s = ReadRegister(target, stats, regs::kAinRange, range)) return s;
   if (const uint8_t s = ReadRegister(target, stats, regs::kThermometer, thermometer)) return s;
-  units.ain = InputRangeOf(range).unit;
-  units.temperature = (thermometer & 0x01) ? QStringLiteral("°C") : QStringLiteral("d");
+  units.ain = RangeUnit(range & 0x1F);
+  units.temperature = texts::live::kTemperatureUnits[thermometer & 0x01];
   return 0;
 }
 
@@ -33,13 +33,11 @@ WatchSample ReadWatchSample(const ModuleTarget& target, ExchangeStats& stats) {
   WatchSample s;
   TCommandBytes b{};
   if ((s.status = CountedExchange(stats, target, cmd::ReadChannel, 0, b))) return s;
-  s.ain = DecodeDecimal(b[1], b[2], b[3], b[4]);
-  s.ainDecimals = DecimalPlaces(b[4]);
+  s.ain = b;
   b = {};
   if ((s.status = CountedExchange(stats, target, cmd::ReadChannel, channel::kThermometer, b)))
     return s;
-  s.temperature = DecodeDecimal(b[1], b[2], b[3], b[4]);
-  s.temperatureDecimals = DecimalPlaces(b[4]);
+  s.temperature = b;
   b = {};
   if ((s.status = CountedExchange(stats, target, cmd::ReadChannel, channel::kDigital, b))) return s;
   s.din = Word(b);

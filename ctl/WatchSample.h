@@ -1,6 +1,7 @@
 // What "watch" reads on each tick: analog input 0, the internal temperature,
 // the 32 digital inputs and the status register; and, once at the start, the
-// units of the first two from registers 0 and 31.
+// units of the first two from registers 0 and 31, as the analog values window
+// reads them.
 #pragma once
 
 #include <QString>
@@ -15,11 +16,9 @@ struct WatchUnits {
 };
 
 struct WatchSample {
-  uint8_t status = 0;  // 0, or the status of the exchange that failed
-  double ain = 0;
-  int ainDecimals = 0;
-  double temperature = 0;
-  int temperatureDecimals = 0;
+  uint8_t status = 0;   // 0, or the status of the exchange that failed
+  TCommandBytes ain{};  // the replies' value bytes (2..5 hold the number)
+  TCommandBytes temperature{};
   uint32_t din = 0;
   uint32_t statusRegister = 0;
 };

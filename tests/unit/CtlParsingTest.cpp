@@ -276,10 +276,8 @@ TEST(CtlBackup, RestoreChangesKeepTheAddressOnRequest) {
 TEST(CtlWatchFormat, CsvIsAMachineFormatWhateverTheLocale) {
   const QDateTime t(QDate(2024, 5, 6), QTime(14, 3, 7, 5), QTimeZone(-3600));
   WatchSample s;
-  s.ain = -12.345;
-  s.ainDecimals = 3;
-  s.temperature = 25.0;
-  s.temperatureDecimals = 1;
+  s.ain = {0, 0x39, 0x30, 0x80, 0x03};          // -12.345
+  s.temperature = {0, 0xFA, 0x00, 0x00, 0x01};  // 25.0
   s.din = 0x80000001;
   s.statusRegister = 0x10;
   const WatchUnits units{"V", "°C"};
@@ -301,7 +299,8 @@ TEST(CtlWatchFormat, CsvIsAMachineFormatWhateverTheLocale) {
   EXPECT_TRUE(CsvRow(t, 7, failed, "a, \"b\"").endsWith(",7,,,,,\"a, \"\"b\"\"\""));
 
   const QString line = WatchLine(t, s, units, {}, QLocale(QLocale::Czech));
-  EXPECT_TRUE(line.endsWith("  AIN0 -12,345 V  teplota 25,0 °C  DIN 0x80000001  status 0x00000010"))
+  EXPECT_TRUE(
+      line.endsWith("  AIN0 -12,345 V  teplota 25,0 °C  DIN 0x80000001  status 0x00000010 (PWR)"))
       << line.toStdString();
 }
 
