@@ -72,7 +72,8 @@ ParameterLayout LayoutForKind(const TData& data, int kind) {
   return l;
 }
 
-void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& show) {
+std::optional<OpenedInterface> OpenInterface(TData& data, ConnectionControls& c,
+                                             const StatusSink& show) {
   // 1. An open connection is closed before anything else.
   if (data.Connected == 1 && data.DriverHandle != 0) {
     int32_t old = data.DriverHandle;
@@ -112,19 +113,19 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
     case kind::kLanConverter: {
       if (c.edit2.isEmpty()) {
         show(texts::init::kBadIp, false);
-        return;
+        return std::nullopt;
       }
       data.ConverterIpAddress = c.edit2;
       const auto port = UdpValue(c.edit3);
       if (!port) {
         show(texts::init::kBadUdpPort, false);
-        return;
+        return std::nullopt;
       }
       data.ConverterUdpPort = *port;
       const auto timeout = UdpValue(c.edit4);
       if (!timeout) {
         show(texts::init::kBadUdpTimeout, false);
-        return;
+        return std::nullopt;
       }
       data.ConverterUdpTimeout = *timeout;
       ipText = cp1250::FromUtf8(data.ConverterIpAddress.toStdString());
@@ -135,7 +136,7 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
     }
     default:
       show(texts::init::kUnknownInterface, false);
-      return;
+      return std::nullopt;
   }
 
   int32_t handle = 0;
@@ -145,42 +146,56 @@ void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& 
     data.InitParams[0] = 0;
     data.InitParams[kInitIpHighSlot] = 0;
   }
-  QString text = StatusText(data.InterfaceKind, s);
   if (s != 0) {
-    show(texts::init::kInitFailedPrefix + text, false);
+    show(texts::init::kInitFailedPrefix + StatusText(data.InterfaceKind, s), false);
     data.Connected = 0;
-    return;
+    return std::nullopt;
   }
   data.Connected = 1;
 
-  s = DriverSetConfig(data.InterfaceKind, handle, static_cast<int32_t>(BaudCodeToRate(rateCode)),
-                      BaudTiming(rateCode), 2);
-  text = StatusText(data.InterfaceKind, s);
+  s = ConfigureRate(data.InterfaceKind, handle, rateCode);
   if (s != 0) {
-    show(texts::init::kInitFailedPrefix + text, false);
+    show(texts::init::kInitFailedPrefix + StatusText(data.InterfaceKind, s), false);
     CloseNew(data, handle);
-    return;
+    return std::nullopt;
   }
+  return OpenedInterface{handle, address, rateCode};
+}
 
+int32_t ConfigureRate(uint8_t kind, int32_t handle, uint8_t rateCode) {
+  return DriverSetConfig(kind, handle, static_cast<int32_t>(BaudCodeToRate(rateCode)),
+                         BaudTiming(rateCode), 2);
+}
+
+uint8_t ReadIdentification(uint8_t kind, int32_t handle, uint8_t address, QString& ident) {
   uint8_t idBytes[12] = {};
   TCommandBytes bytes{};
   for (uint8_t sub = 0; sub < 3; ++sub) {
     for (int i = 1; i < 5; ++i) bytes[i] = 0;  // byte 1 stays as the previous reply left it
     uint8_t status = 0;
-    SendCommand(data.InterfaceKind, handle, address, cmd::Identify, sub, bytes, status);
-    text = StatusText(data.InterfaceKind, status);
-    if (status != 0) {
-      show(text, false);
-      CloseNew(data, handle);
-      return;
-    }
+    SendCommand(kind, handle, address, cmd::Identify, sub, bytes, status);
+    if (status != 0) return status;
     for (int i = 0; i < 4; ++i) idBytes[4 * sub + i] = bytes[1 + i];
   }
+  ident = IdentificationText(idBytes);
+  return 0;
+}
 
-  data.ModuleIdent = IdentificationText(idBytes);
+void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& show) {
+  const std::optional<OpenedInterface> opened = OpenInterface(data, c, show);
+  if (!opened) return;
+  int32_t handle = opened->handle;
+  QString ident;
+  const uint8_t status = ReadIdentification(data.InterfaceKind, handle, opened->address, ident);
+  if (status != 0) {
+    show(StatusText(data.InterfaceKind, status), false);
+    CloseNew(data, handle);
+    return;
+  }
+  data.ModuleIdent = ident;
   show(texts::init::kInitSucceededPrefix + data.ModuleIdent, true);
-  data.ModuleAddress = address;
-  data.BaudRate = BaudCodeToRate(rateCode);
+  data.ModuleAddress = opened->address;
+  data.BaudRate = BaudCodeToRate(opened->rateCode);
   data.StatusText = texts::dekl::kVPoradku;
   data.DriverHandle = handle;
 }

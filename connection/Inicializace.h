@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "common/Dekl.h"
 
@@ -25,6 +26,25 @@ using StatusSink = std::function<void(const QString& text, bool repaintNow)>;
 // Runs the initialisation on the record; the edits of controls are rewritten
 // with the values that were used.
 void InitializeConnection(TData& data, ConnectionControls& controls, const StatusSink& show);
+
+// The first steps of the initialisation: the open connection closed, the
+// chosen interface's driver started and set to the rate. On failure the text
+// has been shown and the record holds no open connection; on success the
+// driver runs and the record is marked connected, the module not yet asked.
+struct OpenedInterface {
+  int32_t handle = 0;
+  uint8_t address = 0;
+  uint8_t rateCode = 0;
+};
+std::optional<OpenedInterface> OpenInterface(TData& data, ConnectionControls& controls,
+                                             const StatusSink& show);
+
+// Sets the driver of an open connection to a baud rate code; the driver's status.
+int32_t ConfigureRate(uint8_t kind, int32_t handle, uint8_t rateCode);
+
+// The module's identification through three Identify commands to an address;
+// the status of the first exchange that fails, 0 when ident holds the text.
+uint8_t ReadIdentification(uint8_t kind, int32_t handle, uint8_t address, QString& ident);
 
 // The parameter fields of an interface kind, filled from the record.
 struct ParameterLayout {

@@ -14,14 +14,12 @@ constexpr uint8_t kRangeRegister = 0;
 constexpr uint8_t kThermometerRegister = 31;
 constexpr uint8_t kInput0 = 0;
 
-// The decimal number in parameter bytes 2..5, kept as the module's 32-bit
-// floating-point value, as text with the number's own decimals.
+}  // namespace
+
 QString ValueText(const TCommandBytes& bytes, const QLocale& locale) {
   const float value = static_cast<float>(DecodeDecimal(bytes[1], bytes[2], bytes[3], bytes[4]));
   return NumberText(value, DecimalPlaces(bytes[4]), kSignificantDigits, locale);
 }
-
-}  // namespace
 
 QString RangeUnit(uint8_t rangeCode) {
   return rangeCode < kInputRangeCount ? InputRanges()[rangeCode].unit : QString();

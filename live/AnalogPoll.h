@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/Dekl.h"
+#include "driver/CommandExchange.h"
 
 // What the window lets happen inside a tick: it processes pending messages
 // twice (before each value read) and switches its timer off for the tick.
@@ -52,6 +53,10 @@ class TAnalogPoll {
   uint8_t rangeCode_ = kNoRangeCode;
   uint8_t temperatureUnit_ = kNoTemperatureUnit;
 };
+
+// The decimal number in parameter bytes 2..5, kept as the module's 32-bit
+// floating-point value, as text with the number's own decimals.
+QString ValueText(const TCommandBytes& bytes, const QLocale& locale);
 
 // The unit shown after the value of input 0 for a range code (0..32).
 QString RangeUnit(uint8_t rangeCode);

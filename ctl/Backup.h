@@ -1,0 +1,31 @@
+// The JSON backup of a module: every register of its configuration memory,
+// with the module's name and version and the time it was taken.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "ctl/RegisterImage.h"
+
+struct Backup {
+  QString module;   // "QR-360"
+  QString version;  // "1.00"
+  QDateTime saved;
+  RegisterImage registers{};
+};
+
+// The file's text: format tag, module, version, time, the 64 registers and,
+// for a reader, the configuration by name (not read back).
+QByteArray BackupJson(const Backup& backup);
+
+// A backup from a file's text; nullopt and the reason for anything that is not
+// a complete backup (64 registers of 0..255, a module name).
+std::optional<Backup> ParseBackup(const QByteArray& text, QString& error);
+
+// The registers where the module differs from the backup, in register order.
+// keepAddress leaves out the module's address and baud rate.
+std::vector<RegisterChange> RestoreChanges(const RegisterImage& module, const RegisterImage& backup,
+                                           bool keepAddress);

@@ -1,0 +1,26 @@
+#include "ctl/Commands.h"
+
+#include "ctl/Session.h"
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> all = [] {
+    std::vector<Command> v;
+    for (auto group : {InfoCommands, ScanCommands, ConfigCommands, WatchCommands, OutputCommands}) {
+      for (Command& c : group()) v.push_back(std::move(c));
+    }
+    return v;
+  }();
+  return all;
+}
+
+bool ConnectOrReport(Session& session, CommandContext& c) {
+  QString message;
+  if (session.Connect(c.controls, message)) return true;
+  c.err << message << Qt::endl;
+  return false;
+}
+
+void PrintJson(CommandContext& c, const QJsonDocument& doc) {
+  c.out << doc.toJson(QJsonDocument::Indented);
+  c.out.flush();
+}

@@ -1,0 +1,48 @@
+// The commands of qr360ctl. Each declares its own options and runs on the
+// parsed command line; it returns the exit code and writes its result to out
+// and its messages to err.
+#pragma once
+
+#include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+#include "common/Dekl.h"
+#include "connection/Inicializace.h"
+
+class Session;
+
+struct CommandContext {
+  const QCommandLineParser& parser;
+  QStringList args;             // the positional arguments after the command words
+  bool json = false;            // --json
+  TData settings;               // the settings file's connection
+  ConnectionControls controls;  // the settings with the connection options over them
+  QTextStream& out;
+  QTextStream& err;
+};
+
+struct Command {
+  QStringList words;  // "config", "get"
+  QString summary;
+  QString arguments;  // the positional arguments as --help shows them
+  std::function<void(QCommandLineParser&)> addOptions;
+  std::function<int(CommandContext&)> run;
+};
+
+const std::vector<Command>& Commands();
+
+// Connects the session; on failure writes the message to err and returns false.
+bool ConnectOrReport(Session& session, CommandContext& c);
+
+// Writes a JSON document to out.
+void PrintJson(CommandContext& c, const QJsonDocument& doc);
+
+// The command groups, each in its own file.
+std::vector<Command> InfoCommands();    // identify, ports
+std::vector<Command> ScanCommands();    // scan
+std::vector<Command> ConfigCommands();  // config get/set/save/load
+std::vector<Command> WatchCommands();   // watch
+std::vector<Command> OutputCommands();  // dout set, status clear

@@ -1,0 +1,185 @@
+#include "ctl/ConfigKeys.h"
+
+#include "common/IntegerText.h"
+#include "config/InputRanges.h"
+#include "config/RegisterMap.h"
+#include "ctl/ConnectionOptions.h"
+#include "ctl/CtlTexts.h"
+#include "ctl/MaskText.h"
+#include "driver/ValueEncodings.h"
+
+namespace {
+
+using K = ConfigKey::Kind;
+
+std::vector<uint8_t> Group(uint8_t first) {
+  return {first, static_cast<uint8_t>(first + 3), static_cast<uint8_t>(first + 6),
+          static_cast<uint8_t>(first + 9)};
+}
+
+std::vector<uint8_t> Pair(uint8_t low) {
+  return {low, static_cast<uint8_t>(low + 1)};
+}
+
+struct ThermometerWord {
+  const char* text;
+  uint8_t value;
+};
+// Measurement on in degrees Celsius, on in raw counts, off.
+constexpr ThermometerWord kThermometerWords[] = {
+    {"celsius", 0x81}, {"counts", 0x80}, {"off", 0x00}};
+
+uint32_t Word(const ConfigKey& key, const RegisterImage& image) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < key.regs.size(); ++i) v |= uint32_t{image[key.regs[i]]} << (8 * i);
+  return v;
+}
+
+// An integer in [lo, hi]; a hexadecimal one may use all 32 bits.
+std::optional<int64_t> Number(const QString& text, int64_t lo, int64_t hi) {
+  const auto v = ParseInteger(text);
+  if (!v) return std::nullopt;
+  const bool negative = text.trimmed().startsWith(u'-');
+  const int64_t value = negative ? int64_t{*v} : int64_t{static_cast<uint32_t>(*v)};
+  if (value < lo || value > hi) return std::nullopt;
+  return value;
+}
+
+// The value of a key as the number its registers hold, low byte first.
+std::optional<uint32_t> ParseValue(const ConfigKey& key, const QString& text) {
+  switch (key.kind) {
+    case K::Byte:
+      if (auto v = Number(text, 0, 255)) return static_cast<uint32_t>(*v);
+      return std::nullopt;
+    case K::Baud:
+      if (auto c = BaudCodeOfText(text)) return *c;
+      return std::nullopt;
+    case K::Range: {
+      if (auto v = Number(text, 0, kInputRangeCount - 1)) return static_cast<uint32_t>(*v);
+      const QString wanted = text.simplified().remove(u' ');
+      for (int c = 0; c < kInputRangeCount; ++c) {
+        if (InputRanges()[c].name.simplified().remove(u' ').compare(wanted, Qt::CaseInsensitive) ==
+            0)
+          return static_cast<uint32_t>(c);
+      }
+      return std::nullopt;
+    }
+    case K::Thermometer:
+      for (const auto& w : kThermometerWords) {
+        if (text.compare(QLatin1String(w.text), Qt::CaseInsensitive) == 0) return w.value;
+      }
+      // As the thermometer dialog writes it: bits 1 to 6 stay 0.
+      if (auto v = Number(text, 0, 255); v && (*v & 0x7E) == 0) return static_cast<uint32_t>(*v);
+      return std::nullopt;
+    case K::Mask:
+      return ParseMask(text);
+    case K::Unsigned16:
+      if (auto v = Number(text, 0, 65535)) return static_cast<uint32_t>(*v);
+      return std::nullopt;
+    case K::Signed16:
+      if (auto v = Number(text, -32768, 32767)) return static_cast<uint32_t>(*v) & 0xFFFF;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<ConfigKey>& ConfigKeys() {
+  static const std::vector<ConfigKey> keys = {
+      {QStringLiteral("address"), K::Byte, {regs::kAddress}},
+      {QStringLiteral("baud"), K::Baud, {regs::kBaudCode}},
+      {QStringLiteral("ain-range"), K::Range, {regs::kAinRange}},
+      {QStringLiteral("thermometer"), K::Thermometer, {regs::kThermometer}},
+      {QStringLiteral("din-negation"), K::Mask, Group(regs::kDinNegation)},
+      {QStringLiteral("dout-negation"), K::Mask, Group(regs::kDoutNegation)},
+      {QStringLiteral("dout-power-on"), K::Mask, Group(regs::kDoutPowerOn)},
+      {QStringLiteral("voltage-gain"), K::Unsigned16, Pair(regs::kVoltageGain)},
+      {QStringLiteral("voltage-offset"), K::Signed16, Pair(regs::kVoltageOffset)},
+      {QStringLiteral("current-gain"), K::Unsigned16, Pair(regs::kCurrentGain)},
+      {QStringLiteral("current-offset"), K::Signed16, Pair(regs::kCurrentOffset)},
+  };
+  return keys;
+}
+
+std::optional<std::vector<RegisterWrite>> ParseAssignment(const QString& text, QString& error) {
+  const int eq = text.indexOf(u'=');
+  if (eq <= 0) {
+    error = texts::ctl::kBadKeyValue + text;
+    return std::nullopt;
+  }
+  const QString name = text.left(eq).trimmed();
+  const QString value = text.mid(eq + 1).trimmed();
+  for (const ConfigKey& key : ConfigKeys()) {
+    if (key.name != name) continue;
+    const auto v = ParseValue(key, value);
+    if (!v) {
+      error = texts::ctl::kBadValue + name + QStringLiteral(": ") + value;
+      return std::nullopt;
+    }
+    std::vector<RegisterWrite> writes;
+    for (size_t i = 0; i < key.regs.size(); ++i)
+      writes.push_back({key.regs[i], static_cast<uint8_t>((*v >> (8 * i)) & 0xFF)});
+    return writes;
+  }
+  error = texts::ctl::kUnknownKey + name;
+  return std::nullopt;
+}
+
+QString ValueText(const ConfigKey& key, const RegisterImage& image) {
+  const uint32_t v = Word(key, image);
+  switch (key.kind) {
+    case K::Baud:
+      return v < kBaudCodeCount ? QString::number(BaudCodeToRate(static_cast<uint8_t>(v)))
+                                : QStringLiteral("?%1").arg(v);
+    case K::Range:
+      return QStringLiteral("%1 (%2)").arg(v & 0x1F).arg(
+          InputRangeOf(static_cast<uint8_t>(v)).name);
+    case K::Thermometer:
+      for (const auto& w : kThermometerWords) {
+        if (w.value == v) return QLatin1String(w.text);
+      }
+      return QStringLiteral("0x%1").arg(v, 2, 16, QChar(u'0')).toUpper().replace("0X", "0x");
+    case K::Mask:
+      return MaskText(v);
+    case K::Signed16:
+      return QString::number(static_cast<int16_t>(v));
+    case K::Byte:
+    case K::Unsigned16:
+      break;
+  }
+  return QString::number(v);
+}
+
+QJsonObject ConfigJson(const RegisterImage& image) {
+  QJsonObject o;
+  for (const ConfigKey& key : ConfigKeys()) {
+    const uint32_t v = Word(key, image);
+    switch (key.kind) {
+      case K::Range: {
+        const InputRange& r = InputRangeOf(static_cast<uint8_t>(v));
+        o.insert(key.name, QJsonObject{{QStringLiteral("code"), static_cast<int>(v & 0x1F)},
+                                       {QStringLiteral("name"), r.name},
+                                       {QStringLiteral("unit"), r.unit}});
+        break;
+      }
+      case K::Thermometer:
+      case K::Mask:
+        o.insert(key.name, ValueText(key, image));
+        break;
+      case K::Signed16:
+        o.insert(key.name, static_cast<int16_t>(v));
+        break;
+      case K::Baud:
+        o.insert(key.name, v < kBaudCodeCount
+                               ? QJsonValue(static_cast<qint64>(BaudCodeToRate(uint8_t(v))))
+                               : QJsonValue());
+        break;
+      case K::Byte:
+      case K::Unsigned16:
+        o.insert(key.name, static_cast<qint64>(v));
+        break;
+    }
+  }
+  return o;
+}

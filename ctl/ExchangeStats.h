@@ -1,0 +1,30 @@
+// Counts of the exchanges of a long-running command: sent, answered,
+// failures by status, the slowest exchange.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <map>
+
+#include "common/ModuleAccess.h"
+
+class ExchangeStats {
+ public:
+  void Record(uint8_t status, int64_t micros);
+
+  int Sent() const { return sent_; }
+  int Answered() const { return answered_; }
+  const std::map<uint8_t, int>& Failures() const { return failures_; }
+  double LossPercent() const { return sent_ == 0 ? 0.0 : 100.0 * (sent_ - answered_) / sent_; }
+  int64_t SlowestMicros() const { return slowestMicros_; }
+
+ private:
+  int sent_ = 0;
+  int answered_ = 0;
+  std::map<uint8_t, int> failures_;
+  int64_t slowestMicros_ = 0;
+};
+
+// One exchange (module access's Exchange), timed and counted.
+uint8_t CountedExchange(ExchangeStats& stats, const ModuleTarget& target, uint8_t command,
+                        uint8_t subCode, TCommandBytes& bytes);

@@ -1,0 +1,9 @@
+// The exit codes of qr360ctl, the same for every command.
+#pragma once
+
+namespace exitcode {
+inline constexpr int kOk = 0;
+inline constexpr int kModuleFailure = 1;  // the module or the bus reported a failure
+inline constexpr int kUsage = 2;          // bad arguments, a bad or foreign backup file
+inline constexpr int kConnection = 3;     // the connection could not be initialised
+}  // namespace exitcode
