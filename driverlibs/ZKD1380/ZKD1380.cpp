@@ -2,13 +2,17 @@
 #include "driver/ZDriverApi.h"
 #include "driverlibs/core/DeviceLookup.h"
 #include "driverlibs/core/DriverCore.h"
+#include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/SerialTransport.h"
 #include "driverlibs/core/StatusTexts.h"
 
 ZDRIVER_EXPORT int32_t ZKD1380_Init(int32_t* handle) noexcept {
   return zdrv::InitEntry(handle, [](std::unique_ptr<zdrv::Transport>& out) {
     const auto device = zdrv::DriversIniValue("ZKD1380", "device");
-    if (!device) return static_cast<int32_t>(zdrv::kCannotOpen);
+    if (!device) {
+      return zdrv::ReportOpenFailure(
+          "PCI card", "its device is not named in drivers.ini ([ZKD1380] device=...)");
+    }
     return zdrv::SerialTransport::Open(*device, out);
   });
 }

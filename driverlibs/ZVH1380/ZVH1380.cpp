@@ -2,6 +2,7 @@
 #include "driver/ZDriverApi.h"
 #include "driverlibs/core/DeviceLookup.h"
 #include "driverlibs/core/DriverCore.h"
+#include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/SerialTransport.h"
 #include "driverlibs/core/StatusTexts.h"
 
@@ -9,7 +10,12 @@ ZDRIVER_EXPORT int32_t ZVH1380_Init(int32_t* handle) noexcept {
   return zdrv::InitEntry(handle, [](std::unique_ptr<zdrv::Transport>& out) {
     auto device = zdrv::DriversIniValue("ZVH1380", "device");
     if (!device) device = zdrv::FirstUsbSerialDevice();
-    if (!device) return static_cast<int32_t>(zdrv::kCannotOpen);
+    if (!device) {
+      return zdrv::ReportOpenFailure(
+          "USB converter",
+          "no /dev/ttyUSB* device — plug it in or name it in drivers.ini "
+          "([ZVH1380] device=...)");
+    }
     return zdrv::SerialTransport::Open(*device, out);
   });
 }

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/StatusTexts.h"
 
 namespace zdrv {
@@ -62,12 +63,13 @@ bool SetRaw(int fd, speed_t speed) {
 
 int32_t SerialTransport::Open(const std::string& device, std::unique_ptr<Transport>& out) {
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return kCannotOpen;
+  if (fd < 0) return ReportOpenFailure(device, OpenFailureReason(errno));
   // TIOCEXCL refuses further opens to all but root; the flock refuses root as well.
-  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 ||
-      !SetRaw(fd, B9600)) {
+  const bool tty = isatty(fd);
+  if (!tty || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 || !SetRaw(fd, B9600)) {
+    const int err = tty ? errno : ENOTTY;
     close(fd);
-    return kCannotOpen;
+    return ReportOpenFailure(device, OpenFailureReason(err));
   }
   out.reset(new SerialTransport(fd));
   return kOk;

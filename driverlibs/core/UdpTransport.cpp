@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/StatusTexts.h"
 
 namespace zdrv {
@@ -19,11 +20,13 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
   if (port < 1 || port > 65535) return kBadConverterAddress;
   if (timeoutMs < 0) return kBadConfig;
   peer.sin_port = htons(static_cast<uint16_t>(port));
+  const std::string what = "UDP " + std::string(ipText) + ":" + std::to_string(port);
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return kCannotOpen;
+  if (fd < 0) return ReportOpenFailure(what, OpenFailureReason(errno));
   if (connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+    const int err = errno;
     close(fd);
-    return kCannotOpen;
+    return ReportOpenFailure(what, OpenFailureReason(err));
   }
   out.reset(new UdpTransport(fd, timeoutMs));
   return kOk;

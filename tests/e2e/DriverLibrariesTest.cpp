@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -282,11 +283,44 @@ TEST_F(DriverLibrariesTest, TheSerialDeviceOpensOnlyOnce) {
   const auto init = reinterpret_cast<TZInitPlainProc>(dlsym(usb, "ZVH1380_Init"));
   const auto done = reinterpret_cast<TZDoneProc>(dlsym(usb, "ZVH1380_Done"));
   int32_t h = 0;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(init(&h), 4);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            sim_.Pty() + ": in use by another program — close it first\n");
   ASSERT_EQ(DriverDone(0, handle_), 0);
   EXPECT_EQ(init(&h), 0);
   EXPECT_EQ(done(&h), 0);
   dlclose(usb);
+}
+
+// The status says only that the interface cannot be opened; one line on
+// standard error names the device and the reason.
+TEST_F(DriverLibrariesTest, AnInterfaceThatCannotBeOpenedIsNamedOnStandardError) {
+  const std::string dir = tmp_.path().toStdString();
+  const std::string missing = dir + "/no-such-tty";
+  const std::string plainFile = dir + "/plain-file";
+  std::ofstream(plainFile) << "not a tty";
+  const struct {
+    const char* what;
+    std::string ini;
+    uint8_t kind;
+    std::string line;  // expected on standard error
+  } cases[] = {
+      {"missing device", "[ZCOM380]\nCOM1=" + missing + "\n", 0,
+       missing + ": no such device — check the cable and the name in drivers.ini\n"},
+      {"not a tty", "[ZCOM380]\nCOM1=" + plainFile + "\n", 0,
+       plainFile + ": not a serial device — check the name in drivers.ini\n"},
+      {"PCI card without an entry", "", 2,
+       "PCI card: its device is not named in drivers.ini ([ZKD1380] device=...)\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetDriverDirectory(PrepareDriverDirectory(dir + "/case" + std::to_string(n++), c.ini));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Connect(c.kind), 4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
 }
 
 TEST_F(DriverLibrariesTest, TheReadmesDriversIniOpensItsDevice) {

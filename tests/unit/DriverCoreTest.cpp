@@ -4,11 +4,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "driverlibs/core/DeviceLookup.h"
+#include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/ReplySearch.h"
 #include "driverlibs/core/StatusTexts.h"
 #include "tests/support/ReadmeExample.h"
@@ -109,6 +111,19 @@ TEST(ReplySearch, AReplyEqualToItsRequestIsTakenOnceTheLineIsKnown) {
   zdrv::ReplySearch learning(read, false);
   EXPECT_FALSE(learning.FeedStream(read.data(), read.size()));
   EXPECT_TRUE(learning.EchoSeen());
+}
+
+TEST(OpenFailure, TheReasonSaysWhatToDo) {
+  const struct {
+    int err;
+    const char* reason;
+  } cases[] = {
+      {EACCES, "permission denied — add the user to the dialout group"},
+      {ENOENT, "no such device — check the cable and the name in drivers.ini"},
+      {EBUSY, "in use by another program — close it first"},
+      {ENODEV, "the device is not present — check that the converter is plugged in"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zdrv::OpenFailureReason(c.err), c.reason) << c.err;
 }
 
 class IniFile {

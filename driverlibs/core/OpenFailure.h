@@ -1,0 +1,17 @@
+// When an interface cannot be opened, the status text only says so; the
+// technician also needs the device and the reason. Each failure writes one
+// line on standard error: "<device>: <reason>".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zdrv {
+
+// A reason and what to do about it, for an errno value of open() and friends.
+std::string OpenFailureReason(int err);
+
+// Writes "<what>: <reason>" on standard error and returns kCannotOpen.
+int32_t ReportOpenFailure(const std::string& what, const std::string& reason);
+
+}  // namespace zdrv
