@@ -10,7 +10,7 @@ tmp="$(mktemp -d)"
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in qr360 qr360-sim drivers.ini ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so; do
+for f in qr360 qr360ctl qr360-sim drivers.ini ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so; do
   [ -e "$prefix/bin/$f" ] || { echo "missing: bin/$f"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/qr360.desktop"
