@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: the utility, its driver libraries,
-# drivers.ini and the virtual module side by side, a valid desktop entry, no
-# path into the build tree, and a program that starts from there and keeps its
-# settings in the user's configuration folder when its own folder is not
-# writable.
+# drivers.ini, qr360ctl and the virtual module side by side, a valid desktop
+# entry, no path into the build tree, a program that starts from there and
+# keeps its settings in the user's configuration folder when its own folder is
+# not writable, and installed drivers that reach the virtual module.
 set -euo pipefail
 build="$1"
 tmp="$(mktemp -d)"
@@ -45,4 +45,14 @@ kill -TERM "$pid"
 wait "$pid" || true
 [ -f "$home/.config/qr360/W_qr360.ini" ] || { echo "no settings in the configuration folder"; exit 1; }
 [ ! -e "$tmp/moved/bin/W_qr360.ini" ] || { echo "settings written beside the program"; exit 1; }
+
+# The moved programs reach a module through the installed driver libraries.
+"$tmp/moved/bin/qr360-sim" --udp 127.0.0.1:0 --state "$tmp/sim.state" </dev/null >"$tmp/sim.log" 2>&1 &
+sim=$!
+for _ in $(seq 50); do grep -q '^ready' "$tmp/sim.log" && break; sleep 0.1; done
+port="$(sed -n 's/^udp 127.0.0.1://p' "$tmp/sim.log")"
+ident="$(HOME="$home" "${runas[@]}" "$tmp/moved/bin/qr360ctl" identify --interface lan \
+  --ip 127.0.0.1 --udp-port "$port")" || true
+kill "$sim"
+[ "$ident" = "QR-360   v.1.00" ] || { echo "the installed drivers did not reach the module: $ident"; exit 1; }
 echo "install ok"
