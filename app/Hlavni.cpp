@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <cstdio>
 
 #include "calibration/Kalibrace.h"
 #include "common/TextDisplay.h"
@@ -51,7 +52,7 @@ TForm1::TForm1(QString settingsPath, Allocator allocate, QWidget* parent)
   // Quitting without closing the window (session end, a signal, quit())
   // saves and shuts down too.
   if (QCoreApplication* app = QCoreApplication::instance()) {
-    connect(app, &QCoreApplication::aboutToQuit, this, &TForm1::FormClose);
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { FormClose(false); });
   }
 }
 
@@ -107,24 +108,34 @@ void TForm1::FormCreate(const Allocator& allocate) {
   LoadSettings(data_.get(), settingsPath_);
 }
 
-void TForm1::FormClose() {
+void TForm1::FormClose(bool interactive) {
   if (closed_ || !data_) return;
   closed_ = true;
   QString error;
   if (!SaveSettings(data_.get(), &error, settingsPath_)) {
     // The user learns that the settings were not kept; the connection is
-    // still shut down so that the port or converter is released.
-    reportError_(this, error);
+    // still shut down so that the port or converter is released. While the
+    // program quits nobody is there to answer a message box.
+    if (interactive) {
+      reportError_(this, error);
+    } else {
+      std::fprintf(stderr, "%s\n", qPrintable(error));
+    }
   }
   if (data_->Connected == 1 && data_->DriverHandle != 0) {
     int32_t handle = data_->DriverHandle;
     DriverDone(data_->InterfaceKind, handle);
   }
-  data_.reset();
+  // A window still open when the program ends (it quits with a dialog
+  // showing) keeps a pointer to the record until its event loop returns: the
+  // record is retired, disconnected, and freed with the main window.
+  data_->Connected = 0;
+  data_->DriverHandle = 0;
+  retired_ = std::move(data_);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  FormClose();
+  FormClose(true);
   event->accept();
 }
 
@@ -150,7 +161,7 @@ void TForm1::RunDialog() {
 void TForm1::Pipojen1Click() {
   if (!data_) return;
   RunDialog<TForm2>();
-  ShowConnectionInStatusBar();
+  if (data_) ShowConnectionInStatusBar();  // not when the program ended meanwhile
 }
 
 void TForm1::AdresaRychlost1Click() {

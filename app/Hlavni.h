@@ -48,12 +48,15 @@ class TForm1 : public QMainWindow {
  private:
   void BuildMenu();
   void FormCreate(const Allocator& allocate);
-  void FormClose();
+  // Saves the settings and shuts the connection down, once; interactive when
+  // the window is closed, not when the program quits.
+  void FormClose(bool interactive);
   void ShowConnectionInStatusBar();
   template <typename Dialog>
   void RunDialog();
 
   std::unique_ptr<TData> data_;
+  std::unique_ptr<TData> retired_;  // the record after closing
   QString settingsPath_;
   TStatusBar* statusBar_ = nullptr;
   ErrorReporter reportError_;

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 
 #include "app/Hlavni.h"
+#include "live/OkamDIN.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
 #include "ui/StatusBar.h"
@@ -119,6 +121,38 @@ TEST_F(MainWindowTest, CloseWithConnectionCallsDoneOnceAfterTheSave) {
   EXPECT_EQ(fake::Driver().Count("Done"), 1);
   EXPECT_EQ(fake::Driver().doneHandleIn, handle);
   EXPECT_TRUE(savedBeforeDone);
+}
+
+// The program may end while a dialog is open (a signal, the session's end):
+// the dialogs still showing never reach a freed record, and see no connection.
+TEST_F(MainWindowTest, EndingWhileADialogIsOpen) {
+  const struct { const char* item; } cases[] = {{"Pipojen1"}, {"OkamDIN2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    fake::Reset();
+    TForm1 form(ini_);
+    int32_t handle = 0;
+    ASSERT_EQ(DriverInit(0, handle, TInitParams{}), 0);
+    form.Data()->Connected = 1;
+    form.Data()->DriverHandle = handle;
+    form.show();
+    QString statusAfterEnd;
+    WhenModal([&](QDialog* dialog) {
+      form.close();
+      if (auto* inputs = qobject_cast<TForm11*>(dialog)) {
+        inputs->Timer1Timer();  // a tick after the end
+        statusAfterEnd = inputs->findChild<TStatusBar*>("StatusBar1")->Text(0);
+      }
+    });
+    form.findChild<QAction*>(c.item)->trigger();
+    EXPECT_EQ(form.Data(), nullptr);
+    EXPECT_EQ(fake::Driver().Count("Done"), 1);
+    EXPECT_EQ(form.StatusBar()->Text(0), " Modul");  // nothing shown from a retired record
+    if (QString(c.item) == "OkamDIN2") {
+      EXPECT_EQ(statusAfterEnd, " Připojení k modulu není inicializováno.");
+      EXPECT_EQ(fake::Driver().Count("Send"), 0);
+    }
+  }
 }
 
 TEST_F(MainWindowTest, RefusedSaveIsReportedAndTheConnectionStillShutDown) {
