@@ -1,6 +1,8 @@
 #include "common/IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "common/IntegerText.h"
@@ -144,6 +146,8 @@ bool TIniFile::UpdateFile(QString* error) {
     for (const QString& line : s.lines) out += Encode(line) + "\r\n";
   }
   RemoveStaleTemporaries(path_);
+  // The user's configuration folder may not exist before the first save.
+  QDir().mkpath(QFileInfo(path_).absolutePath());
   QSaveFile file(path_);
   // Unbuffered: a write cut short (disk full, file-size limit) shows in the count
   // returned here, and the old file is then kept.

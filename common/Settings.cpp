@@ -48,7 +48,6 @@ QString SettingsFilePathFor(const QString& programDir, bool programDirWritable,
                             const QString& userConfigDir) {
   const QString name = QStringLiteral("/W_qr360.ini");
   if (programDirWritable || userConfigDir.isEmpty()) return programDir + name;
-  QDir().mkpath(userConfigDir);
   return userConfigDir + name;
 }
 

@@ -61,7 +61,7 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
   // The rest of a failed exchange's reply window: its late reply is read and dropped.
   for (short revents = 0; WaitFor(fd_, POLLIN, quietUntil_, revents) == kOk;) {
     const ssize_t n = read(fd_, buf, sizeof buf);
-    if ((n < 0 && !Transient(errno)) || (n == 0 && (revents & POLLHUP))) break;
+    if ((n < 0 && !Transient(errno)) || (revents & (POLLHUP | POLLERR))) break;
   }
   DropInput();
 
@@ -91,7 +91,10 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
       const ssize_t n = read(fd_, buf, sizeof buf);
       if (n < 0) {
         // An error condition that reading does not clear would spin until the deadline.
-        if (errno == ECONNREFUSED || (Transient(errno) && !(revents & POLLERR))) continue;
+        // A hung-up line or an error that reading does not clear would spin
+        // until the deadline.
+        const bool stuck = (revents & POLLERR) || (IsStream() && (revents & POLLHUP));
+        if (errno == ECONNREFUSED || (Transient(errno) && !stuck)) continue;
         return kIoError;
       }
       if (n == 0 && IsStream() && (revents & POLLHUP)) return kIoError;

@@ -159,7 +159,10 @@ TEST(SettingsFile, BesideTheProgramOrInTheUsersConfigurationFolder) {
   const QString config = dir.filePath("config/qr360");
   EXPECT_EQ(SettingsFilePathFor("/opt/qr360/bin", true, config), "/opt/qr360/bin/W_qr360.ini");
   EXPECT_EQ(SettingsFilePathFor("/opt/qr360/bin", false, config), config + "/W_qr360.ini");
-  EXPECT_TRUE(QFileInfo(config).isDir());  // made, so the first save can create the file
+  EXPECT_FALSE(QFileInfo(config).exists());  // looking it up makes nothing
+  TData data;
+  ASSERT_TRUE(SaveSettings(&data, nullptr, config + "/W_qr360.ini"));  // the first save makes it
+  EXPECT_TRUE(QFileInfo(config + "/W_qr360.ini").isFile());
   EXPECT_EQ(SettingsFilePathFor("/opt/qr360/bin", false, ""), "/opt/qr360/bin/W_qr360.ini");
 }
 
