@@ -14,8 +14,6 @@
 TSettingsDialog::TSettingsDialog(QWidget* parent, const char* objectName, const QString& caption,
                                  TransferList transfer)
     : TRecordDialog(parent, objectName, caption), transfer_(std::move(transfer)) {
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
   Button1 = MakeButton(this, "Button1", QStringLiteral("Zapsat"));
   Button2 = MakeButton(this, "Button2", QStringLiteral("Přečíst"));
   Button3 = MakeButton(this, "Button3", QStringLiteral("Ok"));

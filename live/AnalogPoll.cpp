@@ -4,14 +4,13 @@
 #include "common/NumberText.h"
 #include "common/StatusLine.h"
 #include "config/InputRanges.h"
+#include "config/RegisterMap.h"
 #include "driver/ValueEncodings.h"
 #include "live/LiveTexts.h"
 
 namespace {
 
 constexpr int kSignificantDigits = 8;
-constexpr uint8_t kRangeRegister = 0;
-constexpr uint8_t kThermometerRegister = 31;
 constexpr uint8_t kInput0 = 0;
 
 }  // namespace
@@ -45,10 +44,10 @@ AnalogShown TAnalogPoll::Tick(const TData* data, const AnalogTickIo& io) {
   };
 
   if (!configRead_) {
-    bytes = {0, kRangeRegister, kRangeRegister, 0, 0};
+    bytes = {0, regs::kAinRange, regs::kAinRange, 0, 0};
     if (exchange(cmd::ReadRegister, 0) != 0) return stop();
     rangeCode_ = bytes[3] & 0x1F;
-    bytes = {0, kThermometerRegister, kThermometerRegister, 0, 0};
+    bytes = {0, regs::kThermometer, regs::kThermometer, 0, 0};
     if (exchange(cmd::ReadRegister, 0) != 0) return stop();
     temperatureUnit_ = bytes[3] & 0x01;
     configRead_ = true;

@@ -1,7 +1,6 @@
 #include "live/LiveLayout.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 
 #include "ui/StatusBar.h"
@@ -22,10 +21,11 @@ QByteArray Numbered(const char* kind, int n) {
 
 }  // namespace
 
-void MakeFixedWindow(QDialog* window, int width, int height) {
-  window->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint);
-  window->setFixedSize(width, height);
+void ShowBits(const std::array<QLabel*, 32>& states, const BitsShown& shown, TStatusBar* bar) {
+  if (shown.bits) {
+    for (int n = 0; n < 32; ++n) states[n]->setText(QString::fromStdString(shown.bits->Text(n)));
+  }
+  if (shown.status) bar->SetText(0, *shown.status);
 }
 
 std::array<QLabel*, 32> MakeChannelColumns(QWidget* parent, const std::array<QString, 32>& names,

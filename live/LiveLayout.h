@@ -5,14 +5,12 @@
 #include <QString>
 #include <array>
 
+#include "live/BitPoll.h"
+
 class QCheckBox;
-class QDialog;
 class QLabel;
 class QWidget;
 class TStatusBar;
-
-// Fixed client size, a title bar with a close box.
-void MakeFixedWindow(QDialog* window, int width, int height);
 
 // Four columns of eight channel names, 16 pixels apart, column k holding
 // channels 8k..8k+7; to the right of each column a white box (Panel1..Panel4)
@@ -26,6 +24,10 @@ std::array<QLabel*, 32> MakeChannelColumns(QWidget* parent, const std::array<QSt
 // eight, 16 pixels apart, column k holding channels 8k..8k+7.
 std::array<QCheckBox*, 32> MakeCheckBoxColumns(QWidget* parent, const QString& prefix, int left,
                                                int columnPitch);
+
+// What a tick of the inputs or status window shows: the channels' states and
+// the status text, each only where the tick gives it.
+void ShowBits(const std::array<QLabel*, 32>& states, const BitsShown& shown, TStatusBar* bar);
 
 // The one-panel status bar StatusBar1 along the bottom of the window.
 TStatusBar* MakeBottomStatusBar(QWidget* window);

@@ -27,7 +27,7 @@ QLabel* MakeValueBox(QWidget* parent, const char* panelName, const char* labelNa
 }  // namespace
 
 TForm3::TForm3(QWidget* parent) : TRecordDialog(parent, "Form3", texts::live::kInputCaption) {
-  MakeFixedWindow(this, 375, 164);
+  setFixedSize(375, 164);
   Label9 = MakeLabel(this, "Label9", texts::live::kValueHeading);
   Label9->setGeometry(130, 12, 89, 16);
   Label9->setAlignment(Qt::AlignCenter);

@@ -11,7 +11,7 @@
 #include "ui/Widgets.h"
 
 TForm11::TForm11(QWidget* parent) : TRecordDialog(parent, "Form11", texts::live::kDinCaption) {
-  MakeFixedWindow(this, 436, 282);
+  setFixedSize(436, 282);
   std::array<QString, 32> names;
   for (int n = 0; n < 32; ++n) names[n] = texts::live::kDin + QString::number(n);
   states_ = MakeChannelColumns(this, names, 24, 104);
@@ -32,11 +32,7 @@ void TForm11::FormShow() {
 }
 
 void TForm11::Timer1Timer() {
-  const BitsShown shown = poll_.Tick(data_);
-  if (shown.bits) {
-    for (int n = 0; n < 32; ++n) states_[n]->setText(QString::fromStdString(shown.bits->Text(n)));
-  }
-  if (shown.status) StatusBar1->SetText(0, *shown.status);
+  ShowBits(states_, poll_.Tick(data_), StatusBar1);
 }
 
 void TForm11::Button1Click() {

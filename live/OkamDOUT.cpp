@@ -11,7 +11,7 @@
 #include "ui/Widgets.h"
 
 TForm9::TForm9(QWidget* parent) : TRecordDialog(parent, "Form9", texts::live::kDoutCaption) {
-  MakeFixedWindow(this, 410, 271);
+  setFixedSize(410, 271);
   boxes_ = MakeCheckBoxColumns(this, texts::live::kDout, 24, 96);
   Button1 = MakeButton(this, "Button1", texts::live::kWrite);
   Button1->setGeometry(24, kButtonRowTop, kButtonWidth, kButtonHeight);

@@ -12,7 +12,7 @@
 #include "ui/Widgets.h"
 
 TForm15::TForm15(QWidget* parent) : TRecordDialog(parent, "Form15", texts::live::kStatusCaption) {
-  MakeFixedWindow(this, 400, 276);
+  setFixedSize(400, 276);
   states_ = MakeChannelColumns(this, StatusBitNames(), 20, 94);
   Button2 = MakeButton(this, "Button2", texts::live::kClear);
   Button2->setGeometry(20, kButtonRowTop, kButtonWidth, kButtonHeight);
@@ -34,11 +34,7 @@ void TForm15::FormShow() {
 }
 
 void TForm15::Timer1Timer() {
-  const BitsShown shown = poll_.Tick(data_);
-  if (shown.bits) {
-    for (int n = 0; n < 32; ++n) states_[n]->setText(QString::fromStdString(shown.bits->Text(n)));
-  }
-  if (shown.status) StatusBar1->SetText(0, *shown.status);
+  ShowBits(states_, poll_.Tick(data_), StatusBar1);
 }
 
 void TForm15::Button2Click() {

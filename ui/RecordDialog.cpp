@@ -8,6 +8,9 @@ TRecordDialog::TRecordDialog(QWidget* parent, const char* objectName, const QStr
     : QDialog(parent) {
   setObjectName(QString::fromLatin1(objectName));
   setWindowTitle(caption);
+  // A fixed dialog border with a close box; a window that wants more says so.
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
 }
 
 void TRecordDialog::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
 #include "tests/support/InProcessModule.h"
+#include "tests/support/ModuleIntercept.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -18,22 +19,6 @@ class TransferTest : public ::testing::Test {
     io_.show = [this](const QString& t) { shown_ << t; };
     io_.pause = [this] { ++pauses_; };
   }
-  // The module answers unless refuse gives a module status for the request;
-  // alter may then change its reply.
-  void Intercept(std::function<int32_t(const int32_t*)> refuse,
-                 std::function<void(const int32_t*, int32_t*)> alter = {}) {
-    auto inner = fake::Driver().sendHandler;
-    fake::Driver().sendHandler = [=](const int32_t* rq, int32_t* rp, int32_t& x, int32_t& ms) {
-      if (const int32_t status = refuse(rq)) {
-        ms = status;
-        return 0;
-      }
-      const int32_t r = inner(rq, rp, x, ms);
-      if (alter) alter(rq, rp);
-      return r;
-    };
-  }
-
   InProcessModule bus_;
   TransferIo io_;
   QStringList shown_;
@@ -110,7 +95,7 @@ TEST_F(TransferTest, WriteSendsEveryValueTwiceAndReadsItBack) {
 }
 
 TEST_F(TransferTest, WriteFailingHalfWayLeavesEarlierRegistersWritten) {
-  Intercept([](const int32_t* rq) { return rq[1] == 103 && rq[4] == 39 ? 22 : 0; });
+  InterceptModule([](const int32_t* rq) { return rq[1] == 103 && rq[4] == 39 ? 22 : 0; });
   TConfig image = DefaultConfig();
   for (auto& b : image.DoutPowerOn) b = 0x11;
   for (auto& b : image.DinNegation) b = 0x22;
@@ -126,10 +111,11 @@ TEST_F(TransferTest, WriteFailingHalfWayLeavesEarlierRegistersWritten) {
 }
 
 TEST_F(TransferTest, ReadBackMismatchStopsTheWrite) {
-  Intercept([](const int32_t*) { return 0; },
-            [](const int32_t* rq, int32_t* rp) {
-              if (rq[1] == 102 && rq[4] == 63) rp[2] ^= 1;  // the module answers another value
-            });
+  InterceptModule([](const int32_t*) { return 0; },
+                  [](const int32_t* rq, int32_t* rp) {
+                    if (rq[1] == 102 && rq[4] == 63)
+                      rp[2] ^= 1;  // the module answers another value
+                  });
   TConfig image = DefaultConfig();
   image.BaudCode = 2;
   WriteTransfer(&bus_.data, AddressRateTransfer(), image, io_);
@@ -138,7 +124,7 @@ TEST_F(TransferTest, ReadBackMismatchStopsTheWrite) {
 }
 
 TEST_F(TransferTest, RefusedReadBackStopsWithTheDriversText) {
-  Intercept([](const int32_t* rq) { return rq[1] == 102 && rq[4] == 63 ? 7 : 0; });
+  InterceptModule([](const int32_t* rq) { return rq[1] == 102 && rq[4] == 63 ? 7 : 0; });
   TConfig image = DefaultConfig();
   image.Address = 9;
   WriteTransfer(&bus_.data, AddressRateTransfer(), image, io_);
