@@ -1,11 +1,12 @@
-// Pictures of the live value windows showing values from qr360-sim.
+// Pictures of the live value windows showing values from the virtual module.
 #pragma once
 
-#include <QString>
 #include <functional>
+
+#include "common/Dekl.h"
 
 class QWidget;
 
-// Connects to a freshly started qr360-sim, sets inputs and status bits on its
-// console, polls each window once and saves it through `save`.
-bool SaveLiveWindows(const std::function<bool(QWidget&, const char* name)>& save);
+// Polls each live window once on the connected record, sets four outputs in
+// the outputs window and saves each window through `save`.
+bool SaveLiveWindows(TData& data, const std::function<bool(QWidget&, const char* name)>& save);
