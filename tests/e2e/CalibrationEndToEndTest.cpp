@@ -16,25 +16,17 @@
 #include "common/Dekl.h"
 #include "connection/Inicializace.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/SimProcess.h"
+#include "tests/support/SimulatorTest.h"
 
 namespace {
 
-class CalibrationEndToEnd : public ::testing::Test {
+class CalibrationEndToEnd : public SimulatorTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sim_.Started());
-    SetDriverDirectory(
-        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
-    SetDefaults(&data_);
-    ConnectionControls controls{"0", "1", "", "", 4, 0};
-    InitializeConnection(data_, controls, [](const QString&, bool) {});
-    ASSERT_EQ(data_.Connected, 1);
+    SimulatorTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ConnectCom1());
     ASSERT_EQ(sim_.Command("ainerror 1.005 12"), "ok");
-  }
-  void TearDown() override {
-    if (data_.Connected) DriverDone(data_.InterfaceKind, data_.DriverHandle);
-    SetDriverDirectory("");
   }
 
   // Shorts input 0, runs the calibration of the range kind from the dialog
@@ -62,10 +54,6 @@ class CalibrationEndToEnd : public ::testing::Test {
     EXPECT_EQ(reading.status, 0);
     return reading.value;
   }
-
-  QTemporaryDir tmp_;
-  SimProcess sim_{tmp_.path().toStdString()};
-  TData data_{};
 };
 
 TEST_F(CalibrationEndToEnd, VoltageKind) {

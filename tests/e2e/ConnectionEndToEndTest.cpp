@@ -12,22 +12,12 @@
 #include "config/NastavAdr.h"
 #include "connection/Pripojeni.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/SimProcess.h"
+#include "tests/support/SimulatorTest.h"
 
 namespace {
 
-class ConnectionEndToEnd : public ::testing::Test {
+class ConnectionEndToEnd : public SimulatorTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim_.Started());
-    SetDriverDirectory(
-        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
-    SetDefaults(&data_);
-  }
-  void TearDown() override {
-    if (data_.Connected) DriverDone(data_.InterfaceKind, data_.DriverHandle);
-    SetDriverDirectory("");
-  }
   // Connects through the dialog; returns its status panel.
   QString Connect(int kind, const QString& address, int rateIndex) {
     TForm2 form;
@@ -46,10 +36,6 @@ class ConnectionEndToEnd : public ::testing::Test {
     form.findChild<QPushButton*>("Button1")->click();
     return form.findChild<QLabel*>("Panel1")->text();
   }
-
-  QTemporaryDir tmp_;
-  SimProcess sim_{tmp_.path().toStdString()};
-  TData data_{};
 };
 
 TEST_F(ConnectionEndToEnd, ConnectsOverComAndOverTheLanConverter) {

@@ -10,25 +10,18 @@
 #include "config/NastavDIO.h"
 #include "connection/Inicializace.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/SimProcess.h"
+#include "tests/support/SimulatorTest.h"
 
 namespace {
 
-class DigitalSettingsEndToEnd : public ::testing::Test {
+class DigitalSettingsEndToEnd : public SimulatorTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sim_.Started());
-    SetDriverDirectory(
-        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
-    SetDefaults(&data_);
-    ConnectionControls controls{"0", "1", "", "", 4, kind::kCom};  // COM1, address 0, 9600 Bd
-    InitializeConnection(data_, controls, [](const QString&, bool) {});
-    ASSERT_EQ(data_.Connected, 1);
+    SimulatorTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ConnectCom1());
   }
-  void TearDown() override {
-    if (data_.Connected) DriverDone(data_.InterfaceKind, data_.DriverHandle);
-    SetDriverDirectory("");
-  }
+
   // Runs one button of a freshly opened dialog; returns its status text.
   QString Run(const char* button, TConfig& image, bool showImage) {
     TForm14 form;
@@ -39,10 +32,6 @@ class DigitalSettingsEndToEnd : public ::testing::Test {
     form.PrectiOkno(image);
     return form.StatusText();
   }
-
-  QTemporaryDir tmp_;
-  SimProcess sim_{tmp_.path().toStdString()};
-  TData data_{};
 };
 
 // Channel 31 first, a space between bytes, as the console prints outputs.

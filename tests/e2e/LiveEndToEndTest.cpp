@@ -14,7 +14,7 @@
 #include "live/OkamDOUT.h"
 #include "live/StatReg.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/SimProcess.h"
+#include "tests/support/SimulatorTest.h"
 
 namespace {
 
@@ -27,30 +27,19 @@ QString States(QWidget& form) {  // Label33..Label64
   return s;
 }
 
-class LiveEndToEnd : public ::testing::Test {
+class LiveEndToEnd : public SimulatorTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sim_.Started());
-    SetDriverDirectory(
-        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
-    SetDefaults(&data_);
-    ConnectionControls controls{"0", "1", "", "", 4, 0};
-    InitializeConnection(data_, controls, [](const QString&, bool) {});
-    ASSERT_EQ(data_.Connected, 1);
+    SimulatorTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ConnectCom1());
   }
-  void TearDown() override {
-    if (data_.Connected) DriverDone(data_.InterfaceKind, data_.DriverHandle);
-    SetDriverDirectory("");
-  }
+
   template <typename Form>
   void Open(Form& form) {
     form.SetData(&data_);
     form.show();
   }
-
-  QTemporaryDir tmp_;
-  SimProcess sim_{tmp_.path().toStdString()};
-  TData data_{};
 };
 
 TEST_F(LiveEndToEnd, AnalogWindowShowsTheVoltageWithTheRangesDecimals) {

@@ -1,0 +1,37 @@
+// The fixture of the end-to-end tests of the windows: qr360-sim on a
+// pseudo-terminal that drivers.ini names as COM1, the real driver libraries,
+// and a connection record that ConnectCom1 connects as the connection
+// dialog does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "common/Dekl.h"
+#include "connection/Inicializace.h"
+#include "tests/support/SimProcess.h"
+
+class SimulatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim_.Started());
+    SetDriverDirectory(
+        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
+    SetDefaults(&data_);
+  }
+  void TearDown() override {
+    if (data_.Connected) DriverDone(data_.InterfaceKind, data_.DriverHandle);
+    SetDriverDirectory("");
+  }
+  // COM1, module address 0, 9600 Bd; true when connected.
+  bool ConnectCom1() {
+    ConnectionControls controls{"0", "1", "", "", 4, kind::kCom};
+    InitializeConnection(data_, controls, [](const QString&, bool) {});
+    return data_.Connected == 1;
+  }
+
+  QTemporaryDir tmp_;
+  SimProcess sim_{tmp_.path().toStdString()};
+  TData data_{};
+};
