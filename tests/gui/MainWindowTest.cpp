@@ -9,6 +9,7 @@
 #include "app/Hlavni.h"
 #include "live/OkamDIN.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/FakeDriverTest.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
@@ -16,17 +17,8 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public FakeDriverTest {
  protected:
-  void SetUp() override {
-    fake::Reset();
-    SetDriverDirectory(fake::FullDirectory());
-  }
-  void TearDown() override {
-    int32_t h = 0;
-    DriverDone(0, h);
-    SetDriverDirectory("");
-  }
   QTemporaryDir dir_;
   QString ini_ = dir_.filePath("W_qr360.ini");
 };

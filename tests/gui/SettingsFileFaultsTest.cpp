@@ -21,6 +21,7 @@
 #include "app/Hlavni.h"
 #include "common/Settings.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/FakeDriverTest.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
 
@@ -84,18 +85,7 @@ void RunProgramAndSignal(const QDir& dir, int signal) {
   QFile::remove(program);
 }
 
-class SettingsFileFaultsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fake::Reset();
-    SetDriverDirectory(fake::FullDirectory());
-  }
-  void TearDown() override {
-    int32_t h = 0;
-    DriverDone(0, h);
-    SetDriverDirectory("");
-  }
-};
+class SettingsFileFaultsTest : public FakeDriverTest {};
 
 TEST_F(SettingsFileFaultsTest, BytesOnDiskAfterEachEnd) {
   const struct {

@@ -6,20 +6,12 @@
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
 #include "tests/support/FakeDriver.h"
+#include "tests/support/FakeDriverTest.h"
 
 namespace {
 
-class BindingTest : public ::testing::Test {
+class BindingTest : public FakeDriverTest {
  protected:
-  void SetUp() override {
-    fake::Reset();
-    SetDriverDirectory(fake::FullDirectory());
-  }
-  void TearDown() override {
-    int32_t h = 0;
-    for (uint8_t k = 0; k <= 4; ++k) DriverDone(k, h);
-    SetDriverDirectory("");
-  }
   static bool IsLoaded(const std::string& path) {
     void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (h != nullptr) dlclose(h);
