@@ -36,7 +36,8 @@ std::optional<Backup> ParseBackup(const QByteArray& text, QString& error) {
     return std::nullopt;
   }
   const QJsonObject o = doc.object();
-  if (o.value("format").toString() != kFormat || o.value("formatVersion").toInt() != 1) {
+  if (o.value("format").toString() != kFormat ||
+      o.value("formatVersion").toInt() != kFormatVersion) {
     error = QStringLiteral("format");
     return std::nullopt;
   }

@@ -20,6 +20,10 @@ bool ConnectOrReport(Session& session, CommandContext& c) {
   return false;
 }
 
+void PrintStatusText(CommandContext& c, const QString& statusLine) {
+  c.err << (statusLine.startsWith(u' ') ? statusLine.mid(1) : statusLine) << Qt::endl;
+}
+
 void PrintJson(CommandContext& c, const QJsonDocument& doc) {
   c.out << doc.toJson(QJsonDocument::Indented);
   c.out.flush();

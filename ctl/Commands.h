@@ -37,6 +37,10 @@ const std::vector<Command>& Commands();
 // Connects the session; on failure writes the message to err and returns false.
 bool ConnectOrReport(Session& session, CommandContext& c);
 
+// Writes a status text as a status bar shows it (after one space) to err, as
+// a line of its own without that space.
+void PrintStatusText(CommandContext& c, const QString& statusLine);
+
 // Writes a JSON document to out.
 void PrintJson(CommandContext& c, const QJsonDocument& doc);
 

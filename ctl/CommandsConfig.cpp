@@ -27,7 +27,7 @@ bool IsCalibration(uint8_t reg) {
 }
 
 int ReportStatus(CommandContext& c, const Session& s, uint8_t status) {
-  c.err << StatusLine(s.Data().InterfaceKind, status) << Qt::endl;
+  PrintStatusText(c, StatusLine(s.Data().InterfaceKind, status));
   return exitcode::kModuleFailure;
 }
 
@@ -37,7 +37,7 @@ int WriteAll(CommandContext& c, const Session& s, const std::vector<RegisterWrit
     const VerifiedWriteResult r = WriteVerified(s.Target(), w.reg, w.value);
     if (r.status != 0) return ReportStatus(c, s, r.status);
     if (r.readBackDiffers) {
-      c.err << texts::transfer::kWriteMismatch << Qt::endl;
+      PrintStatusText(c, texts::transfer::kWriteMismatch);
       return exitcode::kModuleFailure;
     }
   }

@@ -1,12 +1,12 @@
 // dout set and status clear.
 #include <QJsonObject>
 
+#include "common/StatusLine.h"
 #include "ctl/Commands.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/MaskText.h"
 #include "ctl/Session.h"
-#include "live/LiveTexts.h"
 #include "live/OutputWrite.h"
 #include "live/StatusRegister.h"
 
@@ -17,7 +17,7 @@ using namespace texts::ctl;
 // failure: the status text the window would show, nullopt after success.
 int Finish(CommandContext& c, const std::optional<QString>& failure, const QString& done) {
   if (failure) {
-    c.err << *failure << Qt::endl;
+    PrintStatusText(c, *failure);
     return exitcode::kModuleFailure;
   }
   if (c.json) {
@@ -40,11 +40,10 @@ int DoutSet(CommandContext& c) {
   }
   Session session(c.settings);
   if (!ConnectOrReport(session, c)) return exitcode::kConnection;
-  const TBitSet32 outputs(
-      {uint8_t(*mask), uint8_t(*mask >> 8), uint8_t(*mask >> 16), uint8_t(*mask >> 24)});
-  const auto text = WriteOutputs(&session.Data(), session.Data().ModuleAddress, outputs);
-  const bool written = text == texts::live::kDataWritten;
-  return Finish(c, written ? std::nullopt : text, kOutputsSet + MaskText(*mask));
+  const OutputWriteResult r =
+      WriteOutputs(&session.Data(), session.Data().ModuleAddress, TBitSet32::FromWord(*mask));
+  if (r.Written()) return Finish(c, std::nullopt, kOutputsSet + MaskText(*mask));
+  return Finish(c, r.text.value_or(texts::status::kNotConnected), {});
 }
 
 int StatusClear(CommandContext& c) {

@@ -83,7 +83,7 @@ int Watch(CommandContext& c) {
   ExchangeStats stats;
   WatchUnits units;
   if (const uint8_t status = ReadWatchUnits(s.Target(), stats, units)) {
-    c.err << StatusLine(kind, status) << Qt::endl;
+    PrintStatusText(c, StatusLine(kind, status));
     return exitcode::kModuleFailure;
   }
   if (csv.device()) csv << CsvHeader(units) << Qt::endl;
@@ -113,7 +113,10 @@ int Watch(CommandContext& c) {
   }
   c.err << WatchSummary(stats, kind);
   c.err.flush();
-  return lastStatus == 0 ? exitcode::kOk : exitcode::kModuleFailure;
+  if (lastStatus == 0) return exitcode::kOk;
+  // The exit code of a failed last tick comes with its status text.
+  PrintStatusText(c, StatusLine(kind, lastStatus));
+  return exitcode::kModuleFailure;
 }
 
 }  // namespace

@@ -45,6 +45,16 @@ std::optional<int64_t> Number(const QString& text, int64_t lo, int64_t hi) {
   return value;
 }
 
+// The code of an input range by its name (blanks and case aside).
+std::optional<uint32_t> RangeOfName(const QString& text) {
+  const QString wanted = text.simplified().remove(u' ');
+  for (int c = 0; c < kInputRangeCount; ++c) {
+    if (InputRanges()[c].name.simplified().remove(u' ').compare(wanted, Qt::CaseInsensitive) == 0)
+      return static_cast<uint32_t>(c);
+  }
+  return std::nullopt;
+}
+
 // The value of a key as the number its registers hold, low byte first.
 std::optional<uint32_t> ParseValue(const ConfigKey& key, const QString& text) {
   switch (key.kind) {
@@ -56,13 +66,16 @@ std::optional<uint32_t> ParseValue(const ConfigKey& key, const QString& text) {
       return std::nullopt;
     case K::Range: {
       if (auto v = Number(text, 0, kInputRangeCount - 1)) return static_cast<uint32_t>(*v);
-      const QString wanted = text.simplified().remove(u' ');
-      for (int c = 0; c < kInputRangeCount; ++c) {
-        if (InputRanges()[c].name.simplified().remove(u' ').compare(wanted, Qt::CaseInsensitive) ==
-            0)
-          return static_cast<uint32_t>(c);
-      }
-      return std::nullopt;
+      if (auto c = RangeOfName(text)) return *c;
+      // As "config get" prints it: the code, then its own name in brackets.
+      const int open = text.indexOf(u' ');
+      if (open < 0 || !text.endsWith(u')')) return std::nullopt;
+      const QString name = text.mid(open).trimmed();
+      const auto v = Number(text.left(open), 0, kInputRangeCount - 1);
+      if (!v || !name.startsWith(u'(')) return std::nullopt;
+      if (RangeOfName(name.mid(1, name.size() - 2)) != static_cast<uint32_t>(*v))
+        return std::nullopt;
+      return static_cast<uint32_t>(*v);
     }
     case K::Thermometer:
       for (const auto& w : kThermometerWords) {

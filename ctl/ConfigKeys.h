@@ -25,8 +25,9 @@ struct RegisterWrite {
   uint8_t value;
 };
 
-// "KEY=VALUE" as the register writes it stands for; nullopt and a message for
-// an unknown key or a bad value.
+// "KEY=VALUE" as the register writes it stands for (the input range by code,
+// by name, or as its code followed by its own name in brackets); nullopt and a
+// message for an unknown key or a bad value.
 std::optional<std::vector<RegisterWrite>> ParseAssignment(const QString& text, QString& error);
 
 // A key's value as "config get" prints it and "config set" takes it back

@@ -1,6 +1,7 @@
 #include "ctl/ConnectionOptions.h"
 
 #include "common/IntegerText.h"
+#include "connection/InicializaceTexts.h"
 #include "ctl/CtlTexts.h"
 #include "driver/ValueEncodings.h"
 
@@ -118,9 +119,14 @@ std::optional<ConnectionControls> ControlsFor(const TData& data, const Connectio
       c.edit2 = args.ip.isEmpty() ? data.ConverterIpAddress : args.ip;
       c.edit3 = args.udpPort.isEmpty() ? QString::number(data.ConverterUdpPort) : args.udpPort;
       c.edit4 = args.timeout.isEmpty() ? QString::number(data.ConverterUdpTimeout) : args.timeout;
-      for (const QString* text : {&args.udpPort, &args.timeout}) {
+      // Opening the interface checks these again, but a bad option is a fault
+      // of the command line (exit code 2), not of the connection (3), so that a
+      // script does not retry it: the same limits and texts here, before
+      // connecting.
+      for (const auto& [text, bad] : {std::pair{&args.udpPort, &texts::init::kBadUdpPort},
+                                      std::pair{&args.timeout, &texts::init::kBadUdpTimeout}}) {
         if (!text->isEmpty() && !InRange(*text, 0, 65535)) {
-          error = kBadNumber + *text;
+          error = *bad + QStringLiteral(": ") + *text;
           return std::nullopt;
         }
       }

@@ -27,7 +27,6 @@ inline const QString kBadAddress = QStringLiteral("Neplatná adresa modulu: ");
 inline const QString kBadBaud = QStringLiteral("Neplatná rychlost: ");
 inline const QString kBadPort = QStringLiteral("Neplatné číslo portu: ");
 inline const QString kBadBase = QStringLiteral("Neplatná bázová adresa: ");
-inline const QString kBadNumber = QStringLiteral("Neplatné číslo: ");
 
 // Commands.
 inline const QString kPowerOnNote =
@@ -62,5 +61,4 @@ inline const QString kScanOneRateOnLan =
 inline const QString kBadRange = QStringLiteral("Neplatný rozsah adres: ");
 inline const QString kBadInterval = QStringLiteral("Neplatný interval: ");
 inline const QString kBadCount = QStringLiteral("Neplatný počet: ");
-inline const QString kNoDriversIni = QStringLiteral("(bez čísla COM)");
 }  // namespace texts::ctl

@@ -13,11 +13,15 @@ void ExchangeStats::Record(uint8_t status, int64_t micros) {
   slowestMicros_ = std::max(slowestMicros_, micros);
 }
 
-uint8_t CountedExchange(ExchangeStats& stats, const ModuleTarget& target, uint8_t command,
-                        uint8_t subCode, TCommandBytes& bytes) {
+uint8_t Counted(ExchangeStats& stats, const std::function<uint8_t()>& exchange) {
   QElapsedTimer timer;
   timer.start();
-  const uint8_t status = Exchange(target, command, subCode, bytes);
+  const uint8_t status = exchange();
   stats.Record(status, timer.nsecsElapsed() / 1000);
   return status;
+}
+
+uint8_t CountedExchange(ExchangeStats& stats, const ModuleTarget& target, uint8_t command,
+                        uint8_t subCode, TCommandBytes& bytes) {
+  return Counted(stats, [&] { return Exchange(target, command, subCode, bytes); });
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "common/ModuleAccess.h"
@@ -25,6 +26,10 @@ class ExchangeStats {
   int64_t slowestMicros_ = 0;
 };
 
-// One exchange (module access's Exchange), timed and counted.
+// One exchange of module access (a function returning its status), timed
+// and counted.
+uint8_t Counted(ExchangeStats& stats, const std::function<uint8_t()>& exchange);
+
+// One command (module access's Exchange), timed and counted.
 uint8_t CountedExchange(ExchangeStats& stats, const ModuleTarget& target, uint8_t command,
                         uint8_t subCode, TCommandBytes& bytes);

@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
-#include "common/IniFile.h"
+#include "driverlibs/core/DeviceLookup.h"
 
 std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& devices,
                               const QMap<int, QString>& comDevices,
@@ -26,6 +27,21 @@ std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& device
   return rows;
 }
 
+QMap<int, QString> ComDevices(const QString& driversIni) {
+  QMap<int, QString> com;
+  QSet<int> seen;  // the first COMn entry counts, as for the driver
+  for (const auto& [k, v] : zdrv::IniSection(driversIni.toStdString(), "ZCOM380")) {
+    const QString key = QString::fromStdString(k);
+    if (!key.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive)) continue;
+    bool ok = false;
+    const int n = key.mid(3).toInt(&ok);
+    if (!ok || n < 1 || n > 255 || key.mid(3) != QString::number(n) || seen.contains(n)) continue;
+    seen << n;
+    if (!v.empty()) com.insert(n, QString::fromStdString(v));
+  }
+  return com;
+}
+
 std::vector<PortRow> MachinePorts(const QString& driverDirectory) {
   QStringList byId;
   const QDir idDir(QStringLiteral("/dev/serial/by-id"));
@@ -38,14 +54,9 @@ std::vector<PortRow> MachinePorts(const QString& driverDirectory) {
            {QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*"), QStringLiteral("ttyS*")},
            QDir::System | QDir::NoDotAndDotDot, QDir::Name))
     devices << dev.filePath(n);
-  QMap<int, QString> com;
-  const TIniFile ini(driverDirectory + QStringLiteral("/drivers.ini"));
-  for (int n = 1; n <= 255; ++n) {
-    const QString v = ini.ReadString(QStringLiteral("ZCOM380"), QStringLiteral("COM%1").arg(n), {});
-    if (!v.isEmpty()) com.insert(n, v);
-  }
-  return PortRows(byId, devices, com, [](const QString& p) {
-    const QString c = QFileInfo(p).canonicalFilePath();
-    return c.isEmpty() ? p : c;
-  });
+  return PortRows(byId, devices, ComDevices(driverDirectory + QStringLiteral("/drivers.ini")),
+                  [](const QString& p) {
+                    const QString c = QFileInfo(p).canonicalFilePath();
+                    return c.isEmpty() ? p : c;
+                  });
 }

@@ -22,5 +22,9 @@ std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& device
                               const QMap<int, QString>& comDevices,
                               const std::function<QString(const QString&)>& canonical);
 
+// The [ZCOM380] entries COM1 to COM255 of a drivers.ini file, read as the COM
+// driver reads them.
+QMap<int, QString> ComDevices(const QString& driversIni);
+
 // The lists above as this machine has them; drivers.ini from the directory given.
 std::vector<PortRow> MachinePorts(const QString& driverDirectory);

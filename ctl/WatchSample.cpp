@@ -8,10 +8,7 @@
 namespace {
 
 uint8_t ReadRegister(const ModuleTarget& t, ExchangeStats& stats, uint8_t reg, uint8_t& value) {
-  TCommandBytes bytes{0, reg, reg, 0, 0};
-  const uint8_t status = CountedExchange(stats, t, cmd::ReadRegister, 0, bytes);
-  value = bytes[3];
-  return status;
+  return Counted(stats, [&] { return ReadConfigRegister(t, reg, value); });
 }
 
 uint32_t Word(const TCommandBytes& bytes) {

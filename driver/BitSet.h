@@ -13,6 +13,11 @@ class TBitSet32 {
   static TBitSet32 FromBytes(const uint8_t* bytes) {
     return TBitSet32({bytes[0], bytes[1], bytes[2], bytes[3]});
   }
+  // From a 32-bit word, bit n as channel n (the inverse of Word()).
+  static TBitSet32 FromWord(uint32_t word) {
+    return TBitSet32({static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
+                      static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)});
+  }
 
   bool Get(int channel) const { return (bytes_[channel / 8] >> (channel % 8)) & 1; }
   void Set(int channel, bool on) {

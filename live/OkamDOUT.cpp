@@ -29,7 +29,7 @@ void TForm9::FormShow() {
 void TForm9::Button1Click() {
   TBitSet32 outputs;
   for (int n = 0; n < 32; ++n) outputs.Set(n, boxes_[n]->isChecked());
-  if (const auto text = WriteOutputs(data_, address_, outputs)) StatusBar1->SetText(0, *text);
+  if (const auto text = WriteOutputs(data_, address_, outputs).text) StatusBar1->SetText(0, *text);
 }
 
 void TForm9::Button2Click() {

@@ -10,12 +10,12 @@ TCommandBytes OutputBytes(const TBitSet32& outputs) {
   return bytes;
 }
 
-std::optional<QString> WriteOutputs(const TData* data, uint8_t address, const TBitSet32& outputs) {
-  if (data == nullptr) return std::nullopt;
-  if (!ConnectionUsable(data)) return texts::status::kNotConnected;
+OutputWriteResult WriteOutputs(const TData* data, uint8_t address, const TBitSet32& outputs) {
+  if (data == nullptr) return {};
+  if (!ConnectionUsable(data)) return {std::nullopt, texts::status::kNotConnected};
   TCommandBytes bytes = OutputBytes(outputs);
   const uint8_t status = Exchange(ModuleTarget{data->InterfaceKind, data->DriverHandle, address},
                                   cmd::WriteChannel, channel::kDigital, bytes);
-  const QString text = StatusLine(data->InterfaceKind, status);
-  return status == 0 ? texts::live::kDataWritten : text;
+  return {status,
+          status == 0 ? texts::live::kDataWritten : StatusLine(data->InterfaceKind, status)};
 }

@@ -49,9 +49,24 @@ std::string WithoutComment(const std::string& line) {
   return line;
 }
 
-// The key=value pairs of one section; section and key names as written.
-std::vector<std::pair<std::string, std::string>> Section(const std::string& path,
-                                                         const std::string& name) {
+std::string LibraryDirectory() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LibraryDirectory), &info) == 0 || info.dli_fname == nullptr) {
+    return ".";
+  }
+  const std::string path = info.dli_fname;
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string DriversIniPath() {
+  return LibraryDirectory() + "/drivers.ini";
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> IniSection(const std::string& path,
+                                                            const std::string& name) {
   std::vector<std::pair<std::string, std::string>> out;
   std::ifstream in(path);
   std::string line;
@@ -71,25 +86,9 @@ std::vector<std::pair<std::string, std::string>> Section(const std::string& path
   return out;
 }
 
-std::string LibraryDirectory() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&LibraryDirectory), &info) == 0 || info.dli_fname == nullptr) {
-    return ".";
-  }
-  const std::string path = info.dli_fname;
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string DriversIniPath() {
-  return LibraryDirectory() + "/drivers.ini";
-}
-
-}  // namespace
-
 std::optional<std::string> IniValue(const std::string& path, const std::string& section,
                                     const std::string& key) {
-  for (const auto& [k, v] : Section(path, section)) {
+  for (const auto& [k, v] : IniSection(path, section)) {
     if (Same(k, key)) return v;
   }
   return std::nullopt;
@@ -100,7 +99,7 @@ std::optional<std::string> DriversIniValue(const std::string& section, const std
 }
 
 std::optional<std::string> DriversIniHexKey(const std::string& section, unsigned number) {
-  for (const auto& [k, v] : Section(DriversIniPath(), section)) {
+  for (const auto& [k, v] : IniSection(DriversIniPath(), section)) {
     char* end = nullptr;
     const unsigned long n = std::strtoul(k.c_str(), &end, 16);
     if (end != k.c_str() && *end == '\0' && n == number) return v;

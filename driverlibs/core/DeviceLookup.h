@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zdrv {
 
@@ -14,7 +16,14 @@ std::optional<std::string> DriversIniValue(const std::string& section, const std
 // A key of the section whose hexadecimal value equals number ("300" for 0x300).
 std::optional<std::string> DriversIniHexKey(const std::string& section, unsigned number);
 
-// Plain INI look-up in a given file.
+// The key=value pairs of one section of a given file, in file order, keys as
+// written: the section's name without regard to case; comments (';' or '#' at
+// a line's start or after a blank) and blanks around names and values dropped.
+std::vector<std::pair<std::string, std::string>> IniSection(const std::string& path,
+                                                            const std::string& section);
+
+// Plain INI look-up in a given file (the first of the section's keys of that
+// name, without regard to case).
 std::optional<std::string> IniValue(const std::string& path, const std::string& section,
                                     const std::string& key);
 

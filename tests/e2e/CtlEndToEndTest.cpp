@@ -220,9 +220,13 @@ TEST_F(CtlEndToEnd, WatchCsvRowsFollowTheConsole) {
 }
 
 TEST_F(CtlEndToEnd, CtrlCEndsWatchAndScanCleanly) {
+  // The first line comes after Ctrl-C is taken over; the next tick is a
+  // minute away, so the signal arrives during the first wait however slow the
+  // machine: the units (2 exchanges) and one tick (4) are all that is sent.
   QProcess watch;
-  Start(watch, QStringList{"watch", "--interval", "1000"} + Lan());
-  for (int i = 0; i < 300 && !watch.canReadLine(); ++i) watch.waitForReadyRead(10);
+  Start(watch, QStringList{"watch", "--interval", "60000"} + Lan());
+  for (int i = 0; i < 1000 && !watch.canReadLine(); ++i) watch.waitForReadyRead(10);
+  ASSERT_TRUE(watch.canReadLine());
   ::kill(static_cast<pid_t>(watch.processId()), SIGINT);
   ASSERT_TRUE(watch.waitForFinished(3000));
   EXPECT_EQ(watch.exitStatus(), QProcess::NormalExit);
@@ -231,16 +235,24 @@ TEST_F(CtlEndToEnd, CtrlCEndsWatchAndScanCleanly) {
   EXPECT_TRUE(summary.contains("Požadavků odesláno: 6\nOdpovědí: 6\n")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("Ztráta: 0.0 %"));
 
+  // The first progress text comes after Ctrl-C is taken over, and before the
+  // exchange at address 0, which still finds the module.
   QProcess scan;
   Start(scan, {"scan", "--all-rates", "--interface", "com", "--port", "1", "--baud", "9600"});
-  QThread::msleep(700);
+  QByteArray progress;
+  for (int i = 0; i < 1000 && !progress.contains("Hledání: "); ++i) {
+    scan.waitForReadyRead(10);
+    progress += scan.readAllStandardError();
+  }
+  ASSERT_TRUE(progress.contains("Hledání: ")) << progress.toStdString();
   ::kill(static_cast<pid_t>(scan.processId()), SIGINT);
   ASSERT_TRUE(scan.waitForFinished(3000));
   EXPECT_EQ(scan.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(scan.exitCode(), 0);
   EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()),
             "adresa 0, 9600 Bd, QR-360   v.1.00\n");
-  EXPECT_TRUE(QString::fromUtf8(scan.readAllStandardError()).contains("Hledání přerušeno."));
+  progress += scan.readAllStandardError();
+  EXPECT_TRUE(QString::fromUtf8(progress).contains("Hledání přerušeno."));
 }
 
 TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
@@ -305,6 +317,7 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
   const CtlRun r = Ctl(QStringList{"watch", "--once"} + Lan());
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.out.contains("  Modul: kanál není k dispozici")) << r.out.toStdString();
+  EXPECT_TRUE(r.err.endsWith("\nModul: kanál není k dispozici\n")) << r.err.toStdString();
 }
 
 TEST_F(CtlEndToEnd, OutputsAndStatusRegister) {

@@ -53,6 +53,11 @@ for _ in $(seq 50); do grep -q '^ready' "$tmp/sim.log" && break; sleep 0.1; done
 port="$(sed -n 's/^udp 127.0.0.1://p' "$tmp/sim.log")"
 ident="$(HOME="$home" "${runas[@]}" "$tmp/moved/bin/qr360ctl" identify --interface lan \
   --ip 127.0.0.1 --udp-port "$port")" || true
+# qr360ctl takes its defaults from the same settings file as the windows.
+printf '[Připojení]\nRozhraní=QR-1380\nAdresa=0\nRychlost=9600\n[QR-1380]\nIP adresa=127.0.0.1\nUDP port=%s\nUDP timeout=50\n' \
+  "$port" | iconv -f UTF-8 -t CP1250 >"$home/.config/qr360/W_qr360.ini"
+shared="$(HOME="$home" XDG_CONFIG_HOME="$home/.config" "${runas[@]}" "$tmp/moved/bin/qr360ctl" identify)" || true
 kill "$sim"
 [ "$ident" = "QR-360   v.1.00" ] || { echo "the installed drivers did not reach the module: $ident"; exit 1; }
+[ "$shared" = "QR-360   v.1.00" ] || { echo "qr360ctl did not use the settings of the windows: $shared"; exit 1; }
 echo "install ok"

@@ -27,4 +27,20 @@ TEST(BitSet, SetChangesOnlyItsChannel) {
   EXPECT_EQ(bits.Bytes(), (std::array<uint8_t, 4>{0x00, 0x00, 0x00, 0x80}));
 }
 
+TEST(BitSet, FromWordIsTheInverseOfWord) {
+  const struct {
+    uint32_t word;
+    std::array<uint8_t, 4> bytes;
+  } cases[] = {{0x00000000u, {0x00, 0x00, 0x00, 0x00}},
+               {0xFF008001u, {0x01, 0x80, 0x00, 0xFF}},
+               {0x80000000u, {0x00, 0x00, 0x00, 0x80}},
+               {0x12345678u, {0x78, 0x56, 0x34, 0x12}}};
+  for (const auto& c : cases) {
+    const TBitSet32 bits = TBitSet32::FromWord(c.word);
+    EXPECT_EQ(bits.Bytes(), c.bytes) << std::hex << c.word;
+    EXPECT_EQ(bits.Word(), c.word);
+    EXPECT_EQ(bits.Get(31), (c.word >> 31) != 0);
+  }
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
+#include "config/InputRanges.h"
 #include "ctl/Backup.h"
 #include "ctl/ConfigKeys.h"
 #include "ctl/ConnectionOptions.h"
@@ -17,6 +19,8 @@
 #include "ctl/Session.h"
 #include "ctl/WatchFormat.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ReadmeExample.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 
@@ -75,8 +79,9 @@ TEST(CtlConnectionOptions, BadValuesAreRefusedWithTheirText) {
       {{.baud = "4"}, "Neplatná rychlost: 4"},
       {{.interface = "com", .port = "0"}, "Neplatné číslo portu: 0"},
       {{.interface = "isa", .base = "1000h"}, "Neplatná bázová adresa: 1000h"},
-      {{.interface = "lan", .udpPort = "70000"}, "Neplatné číslo: 70000"},
-      {{.interface = "lan", .timeout = "x"}, "Neplatné číslo: x"},
+      {{.interface = "lan", .udpPort = "70000"}, "Neplatný UDP port: 70000"},
+      {{.interface = "lan", .timeout = "x"}, "Neplatný UDP timeout: x"},
+      {{.interface = "lan", .timeout = "-1"}, "Neplatný UDP timeout: -1"},
   };
   for (const auto& c : cases) {
     QString error;
@@ -133,6 +138,10 @@ TEST(CtlConfigKeys, BadAssignmentsNameTheirFault) {
       {"baud=9601", "Neplatná hodnota pro baud: 9601"},
       {"ain-range=32", "Neplatná hodnota pro ain-range: 32"},
       {"ain-range=TC typ X", "Neplatná hodnota pro ain-range: TC typ X"},
+      {"ain-range=12 (TC typ J)", "Neplatná hodnota pro ain-range: 12 (TC typ J)"},
+      {"ain-range=12 ()", "Neplatná hodnota pro ain-range: 12 ()"},
+      {"ain-range=12 TC typ K", "Neplatná hodnota pro ain-range: 12 TC typ K"},
+      {"ain-range=40 (TC typ K)", "Neplatná hodnota pro ain-range: 40 (TC typ K)"},
       {"thermometer=0x83", "Neplatná hodnota pro thermometer: 0x83"},
       {"dout-power-on=-1", "Neplatná hodnota pro dout-power-on: -1"},
       {"dout-power-on=0x100000000", "Neplatná hodnota pro dout-power-on: 0x100000000"},
@@ -147,7 +156,7 @@ TEST(CtlConfigKeys, BadAssignmentsNameTheirFault) {
   }
 }
 
-// What "config get" prints is what "config set" takes back (the range's name aside).
+// What "config get" prints is what "config set" takes back, every key as printed.
 TEST(CtlConfigKeys, ValueTextsGoBackThroughSet) {
   RegisterImage image{};
   const std::pair<int, int> regs[] = {{0, 0xEC},  {15, 0x42}, {16, 0x27}, {17, 0xF3}, {18, 0xFF},
@@ -155,9 +164,8 @@ TEST(CtlConfigKeys, ValueTextsGoBackThroughSet) {
   for (auto [r, v] : regs) image[r] = static_cast<uint8_t>(v);
   QStringList lines;
   for (const ConfigKey& key : ConfigKeys()) {
-    QString text = ValueText(key, image);
+    const QString text = ValueText(key, image);
     lines << key.name + '=' + text;
-    if (key.kind == ConfigKey::Kind::Range) text = text.section(u' ', 0, 0);
     QString error;
     const auto writes = ParseAssignment(key.name + '=' + text, error);
     ASSERT_TRUE(writes) << error.toStdString();
@@ -172,6 +180,22 @@ TEST(CtlConfigKeys, ValueTextsGoBackThroughSet) {
                                 "dout-negation=0x00000000", "dout-power-on=0x00000000",
                                 "voltage-gain=10050", "voltage-offset=-13", "current-gain=0",
                                 "current-offset=0"}));
+}
+
+// Every input range as printed, its name with blanks and brackets of its own included.
+TEST(CtlConfigKeys, EveryRangeGoesBackThroughSet) {
+  const ConfigKey& range = ConfigKeys()[2];
+  ASSERT_EQ(range.name, "ain-range");
+  for (int code = 0; code < kInputRangeCount; ++code) {
+    RegisterImage image{};
+    image[0] = static_cast<uint8_t>(code);
+    const QString line = "ain-range=" + ValueText(range, image);
+    QString error;
+    const auto writes = ParseAssignment(line, error);
+    ASSERT_TRUE(writes) << line.toStdString() << ": " << error.toStdString();
+    ASSERT_EQ(writes->size(), 1u);
+    EXPECT_EQ((*writes)[0].value, code) << line.toStdString();
+  }
 }
 
 TEST(CtlMaskText, TextAndParse) {
@@ -319,20 +343,43 @@ TEST(CtlWatchFormat, Summary) {
 }
 
 TEST(CtlPorts, ByIdNamesFirstWithTheirComNumbers) {
-  const QMap<QString, QString> links{{"/dev/serial/by-id/usb-FTDI_A", "/dev/ttyUSB0"},
+  const QMap<QString, QString> links{{"/dev/serial/by-id/usb-Converter_A", "/dev/ttyUSB0"},
                                      {"/dev/com7", "/dev/ttyUSB0"}};
   const auto canonical = [&](const QString& p) { return links.value(p, p); };
   const auto rows = PortRows(
-      {"/dev/serial/by-id/usb-FTDI_A"}, {"/dev/ttyS0", "/dev/ttyUSB0"},
+      {"/dev/serial/by-id/usb-Converter_A"}, {"/dev/ttyS0", "/dev/ttyUSB0"},
       {{1, "/dev/ttyS0"}, {3, "/dev/pts/4"}, {7, "/dev/com7"}, {8, "/dev/ttyUSB0"}}, canonical);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].name, "/dev/serial/by-id/usb-FTDI_A");
+  EXPECT_EQ(rows[0].name, "/dev/serial/by-id/usb-Converter_A");
   EXPECT_EQ(rows[0].device, "/dev/ttyUSB0");
   EXPECT_EQ(rows[0].com, QList<int>({7, 8}));
   EXPECT_EQ(rows[1].name, "/dev/ttyS0");
   EXPECT_EQ(rows[1].com, QList<int>({1}));
   EXPECT_EQ(rows[2].name, "/dev/pts/4");
   EXPECT_EQ(rows[2].com, QList<int>({3}));
+}
+
+// The README's drivers.ini as a user copies it: the inline comment is not
+// part of the device, and the COM number reaches the device's row.
+TEST(CtlPorts, ComNumbersOfTheReadmeDriversIni) {
+  const std::string readme = ReadmeDriversIniExample();
+  ASSERT_NE(readme.find("COM1=/dev/ttyUSB0 "), std::string::npos) << readme;
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("drivers.ini");
+  WriteBytes(ini, QByteArray::fromStdString(readme + "[zcom380]\ncom2=/dev/pts/7 # the simulator\n"
+                                                     "COM02=/dev/ttyS9\nCOM1=/dev/ttyS8\n"
+                                                     "COM256=/dev/ttyS7\nCOMx=/dev/ttyS6\n"));
+  const QMap<int, QString> com = ComDevices(ini);
+  EXPECT_EQ(com, (QMap<int, QString>{{1, "/dev/ttyUSB0"}, {2, "/dev/pts/7"}}));
+  EXPECT_TRUE(ComDevices(dir.filePath("missing.ini")).isEmpty());
+
+  const auto rows =
+      PortRows({}, {"/dev/ttyS0", "/dev/ttyUSB0"}, com, [](const QString& p) { return p; });
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].name, "/dev/ttyUSB0");
+  EXPECT_EQ(rows[1].com, QList<int>({1}));
+  EXPECT_EQ(rows[2].name, "/dev/pts/7");
+  EXPECT_EQ(rows[2].com, QList<int>({2}));
 }
 
 }  // namespace

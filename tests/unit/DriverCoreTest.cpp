@@ -165,6 +165,11 @@ TEST(DriversIni, ReadmeExampleWithCommentsAndAnyCase) {
       EXPECT_EQ(v.value_or("(none)"), c.value) << c.section << "/" << c.key;
     }
   }
+  // A whole section through the same reading: keys as written, in file order.
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(zdrv::IniSection(ini.path(), "zcom380"), (Pairs{{"COM1", "/dev/ttyUSB0"}}));
+  EXPECT_EQ(zdrv::IniSection(ini.path(), "OTHER"), (Pairs{{"COM2", "/dev/tty#2"}}));
+  EXPECT_TRUE(zdrv::IniSection(ini.path(), "ZQR1380").empty());
 }
 
 }  // namespace

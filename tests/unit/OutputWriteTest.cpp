@@ -28,7 +28,10 @@ TEST(OutputWrite, AllThirtyTwoOutputsInOneWriteChannel) {
     for (int n : c.ticked) outputs.Set(n, true);
     for (int write = 0; write < 2; ++write) {  // a second write sends the same again
       fake::Driver().requests.clear();
-      EXPECT_EQ(WriteOutputs(&bus.data, 0, outputs), " Data zapsána");
+      const OutputWriteResult r = WriteOutputs(&bus.data, 0, outputs);
+      EXPECT_EQ(r.text, " Data zapsána");
+      EXPECT_EQ(r.status, 0);
+      EXPECT_TRUE(r.Written());
       ASSERT_EQ(fake::Driver().requests.size(), 1u);
       EXPECT_EQ(fake::Driver().requests[0], c.request);
       EXPECT_EQ(bus.module.DoutLogical(), outputs.Word());
@@ -41,14 +44,23 @@ TEST(OutputWrite, FailureNoRecordAndNoConnection) {
   ASSERT_TRUE(bus.Connect());
   TBitSet32 outputs;
   outputs.Set(3, true);
-  EXPECT_FALSE(WriteOutputs(nullptr, 0, outputs).has_value());
+  const OutputWriteResult noRecord = WriteOutputs(nullptr, 0, outputs);
+  EXPECT_FALSE(noRecord.text.has_value());
+  EXPECT_FALSE(noRecord.status.has_value());
+  EXPECT_FALSE(noRecord.Written());
   TData notConnected = bus.data;
   notConnected.Connected = 0;
-  EXPECT_EQ(WriteOutputs(&notConnected, 0, outputs), " Připojení k modulu není inicializováno.");
+  const OutputWriteResult unusable = WriteOutputs(&notConnected, 0, outputs);
+  EXPECT_EQ(unusable.text, " Připojení k modulu není inicializováno.");
+  EXPECT_FALSE(unusable.status.has_value());
+  EXPECT_FALSE(unusable.Written());
   EXPECT_EQ(fake::Driver().Count("Send"), 0);
 
   InterceptModule([](const int32_t*) { return 21; });
-  EXPECT_EQ(WriteOutputs(&bus.data, 0, outputs), " chyba ovladače 21");
+  const OutputWriteResult failed = WriteOutputs(&bus.data, 0, outputs);
+  EXPECT_EQ(failed.text, " chyba ovladače 21");
+  EXPECT_EQ(failed.status, 21);
+  EXPECT_FALSE(failed.Written());
   EXPECT_EQ(fake::Driver().Count("Send"), 1);
   EXPECT_EQ(bus.module.DoutLogical(), 0u);
 }
