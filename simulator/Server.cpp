@@ -128,6 +128,13 @@ bool Server::Open() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
+  // The stop signals are held back except inside ppoll, so one that comes
+  // between the loop's check and the wait still ends the wait.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  sigprocmask(SIG_BLOCK, &stop, &waitMask_);
   Say("address " + std::to_string(module_.ActiveAddress()) + ", " +
       std::to_string(module_.ActiveBaud()) + " Bd");
   Say("ready");
@@ -228,7 +235,7 @@ void Server::Run() {
       timeout = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
       wait = &timeout;
     }
-    const int ready = ppoll(fds.data(), fds.size(), wait, nullptr);
+    const int ready = ppoll(fds.data(), fds.size(), wait, &waitMask_);
     if (ready < 0 && errno != EINTR) break;
     for (const pollfd& p : fds) {
       if (!(p.revents & (POLLIN | POLLHUP))) continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <netinet/in.h>
+#include <signal.h>
 
 #include <optional>
 #include <string>
@@ -57,6 +58,7 @@ class Server {
   std::vector<Pending> pending_;
   std::string stdinBuffer_, pipeBuffer_;
   bool stdinOpen_ = true;
+  sigset_t waitMask_{};  // the signal mask inside ppoll: stop signals let through
 };
 
 }  // namespace qr360sim

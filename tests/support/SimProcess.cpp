@@ -39,9 +39,14 @@ SimProcess::SimProcess(const std::string& dir, std::vector<std::string> extraArg
 
 SimProcess::~SimProcess() {
   if (pid_ > 0) {
+    // A simulator that does not end within 5 s is killed: a test never hangs here.
     kill(pid_, SIGTERM);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    for (int i = 0; i < 500 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
   }
   if (in_ >= 0) close(in_);
   if (out_ >= 0) close(out_);
