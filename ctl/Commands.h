@@ -50,3 +50,4 @@ std::vector<Command> ScanCommands();    // scan
 std::vector<Command> ConfigCommands();  // config get/set/save/load
 std::vector<Command> WatchCommands();   // watch
 std::vector<Command> OutputCommands();  // dout set, status clear
+std::vector<Command> TraceCommands();   // trace

@@ -9,7 +9,7 @@ inline const QString kDescription =
 inline const QString kUnknownCommand = QStringLiteral("Neznámý příkaz: ");
 inline const QString kMissingCommand = QStringLiteral(
     "Chybí příkaz. Příkazy: identify, ports, scan, config get|set|save|load, "
-    "watch, dout set, status clear. Nápověda: qr360ctl PŘÍKAZ --help");
+    "watch, dout set, status clear, trace. Nápověda: qr360ctl PŘÍKAZ --help");
 inline const QString kUnexpectedArgument = QStringLiteral("Nadbytečný argument: ");
 
 // Connection options.

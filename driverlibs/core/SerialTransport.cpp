@@ -71,7 +71,7 @@ int32_t SerialTransport::Open(const std::string& device, std::unique_ptr<Transpo
     close(fd);
     return ReportOpenFailure(device, OpenFailureReason(err));
   }
-  out.reset(new SerialTransport(fd));
+  out.reset(new SerialTransport(fd, device));
   return kOk;
 }
 
@@ -90,13 +90,18 @@ int32_t SerialTransport::Configure(int32_t baud, int32_t timing) {
 }
 
 int64_t SerialTransport::ReplyWaitMicros(int32_t baud, int32_t timing) {
-  return zframe::WireMicros(2 * zframe::kFrameSize, static_cast<uint32_t>(baud)) + 50000 +
-         4000 * static_cast<int64_t>(timing);
+  return zframe::SerialReplyWindowMicros(static_cast<uint32_t>(baud), timing);
 }
 
 void SerialTransport::DropInput() {
+  // The trace shows what is dropped, so it is read before the flush.
+  if (trace_.On()) Transport::DropInput();
   tcflush(fd_, TCIFLUSH);
   Transport::DropInput();
+}
+
+void SerialTransport::TraceOpen() const {
+  trace_.Open("serial", {{"device", device_}});
 }
 
 }  // namespace zdrv

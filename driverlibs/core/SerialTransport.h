@@ -27,9 +27,11 @@ class SerialTransport : public Transport {
  protected:
   bool IsStream() const override { return true; }
   void DropInput() override;
+  void TraceOpen() const override;
 
  private:
-  explicit SerialTransport(int fd) : Transport(fd) {}
+  SerialTransport(int fd, std::string device) : Transport(fd), device_(std::move(device)) {}
+  std::string device_;
   int32_t baud_ = 9600;
   int32_t timing_ = 13;
 };

@@ -47,12 +47,18 @@ Transport::~Transport() {
   close(fd_);
 }
 
+void Transport::StartTrace(const TraceTap& tap) {
+  trace_ = tap;
+  TraceOpen();
+}
+
 void Transport::DropInput() {
   uint8_t buf[64];
   for (int i = 0; i < 1024; ++i) {
     const ssize_t n = read(fd_, buf, sizeof buf);
     if (n < 0 && errno == ECONNREFUSED) continue;
     if (n <= 0) return;
+    trace_.Drain(buf, static_cast<size_t>(n));
   }
 }
 
@@ -61,11 +67,14 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
   // The rest of a failed exchange's reply window: its late reply is read and dropped.
   for (short revents = 0; WaitFor(fd_, POLLIN, quietUntil_, revents) == kOk;) {
     const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n > 0) trace_.Drain(buf, static_cast<size_t>(n));
     if ((n < 0 && !Transient(errno)) || (revents & (POLLHUP | POLLERR))) break;
   }
   DropInput();
 
   const int64_t deadline = NowMicros() + ReplyWindowMicros();
+  ReplySearch search(request, lineEchoes_);
+  if (trace_.On()) search.SetTrace(&trace_);
   const int32_t result = [&]() -> int32_t {
     size_t sent = 0;
     while (sent < request.size()) {
@@ -80,8 +89,8 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
         return waited;
       }
     }
+    trace_.Tx(request);
 
-    ReplySearch search(request, lineEchoes_);
     for (;;) {
       short revents = 0;
       if (const int32_t waited = WaitFor(fd_, POLLIN, deadline, revents); waited != kOk) {
@@ -106,7 +115,11 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
       }
     }
   }();
-  if (result != kOk) quietUntil_ = deadline;
+  if (result != kOk) {
+    quietUntil_ = deadline;
+    search.Finish();
+    trace_.Failed(result);
+  }
   return result;
 }
 

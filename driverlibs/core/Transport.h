@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "driverlibs/core/Frame.h"
+#include "driverlibs/core/Trace.h"
 
 namespace zdrv {
 
@@ -27,6 +29,10 @@ class Transport {
   // How long the reply may take, counted from the start of the exchange.
   virtual int64_t ReplyWindowMicros() const = 0;
 
+  // The connection's trace, begun with its open line.
+  void StartTrace(const TraceTap& tap);
+  const TraceTap& Trace() const { return trace_; }
+
  protected:
   // Takes ownership of a non-blocking descriptor.
   explicit Transport(int fd) : fd_(fd) {}
@@ -34,7 +40,10 @@ class Transport {
   virtual bool IsStream() const = 0;
   // Drops what has arrived and not been read.
   virtual void DropInput();
+  // The link kind and its fields for the trace's open line.
+  virtual void TraceOpen() const = 0;
   int fd_;
+  TraceTap trace_;
 
  private:
   int64_t quietUntil_ = 0;   // end of the last failed exchange's reply window

@@ -20,7 +20,8 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
   if (port < 1 || port > 65535) return kBadConverterAddress;
   if (timeoutMs < 0) return kBadConfig;
   peer.sin_port = htons(static_cast<uint16_t>(port));
-  const std::string what = "UDP " + std::string(ipText) + ":" + std::to_string(port);
+  const std::string name = std::string(ipText) + ":" + std::to_string(port);
+  const std::string what = "UDP " + name;
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return ReportOpenFailure(what, OpenFailureReason(errno));
   if (connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
@@ -28,8 +29,12 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
     close(fd);
     return ReportOpenFailure(what, OpenFailureReason(err));
   }
-  out.reset(new UdpTransport(fd, timeoutMs));
+  out.reset(new UdpTransport(fd, name, timeoutMs));
   return kOk;
+}
+
+void UdpTransport::TraceOpen() const {
+  trace_.Open("udp", {{"peer", peer_}, {"timeout-ms", std::to_string(timeoutMs_)}});
 }
 
 // The converter sets the line speed itself; the rate is kept for GetConfig.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "driverlibs/core/Transport.h"
 
@@ -20,9 +21,12 @@ class UdpTransport : public Transport {
 
  protected:
   bool IsStream() const override { return false; }
+  void TraceOpen() const override;
 
  private:
-  UdpTransport(int fd, int32_t timeoutMs) : Transport(fd), timeoutMs_(timeoutMs) {}
+  UdpTransport(int fd, std::string peer, int32_t timeoutMs)
+      : Transport(fd), peer_(std::move(peer)), timeoutMs_(timeoutMs) {}
+  std::string peer_;  // "192.168.1.10:5000"
   int32_t timeoutMs_;
 };
 
