@@ -205,7 +205,8 @@ void Server::OnUdpReadable() {
   const ssize_t n = recvfrom(udp_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
   if (n != static_cast<ssize_t>(zframe::kFrameSize)) return;
   // A converter on an echoing two-wire line passes back the request too.
-  if (options_.echo) sendto(udp_, buf, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr*>(&from), len);
+  if (options_.echo)
+    sendto(udp_, buf, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr*>(&from), len);
   zframe::Frame f{};
   std::memcpy(f.data(), buf, f.size());
   Dispatch(f, true, from);

@@ -63,7 +63,7 @@ class Server {
   std::string stdinBuffer_, pipeBuffer_;
   bool stdinOpen_ = true;
   std::optional<int64_t> plugAt_;  // when an unplugged pseudo-terminal comes back
-  sigset_t waitMask_{};  // the signal mask inside ppoll: stop signals let through
+  sigset_t waitMask_{};            // the signal mask inside ppoll: stop signals let through
 };
 
 }  // namespace qr360sim

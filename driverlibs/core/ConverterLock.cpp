@@ -38,7 +38,8 @@ int ConverterLock::Take(const std::string& ip, int port) {
       close(fd);
       return err;
     }
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {
       fd_ = fd;

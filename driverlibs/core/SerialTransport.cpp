@@ -124,8 +124,7 @@ bool SerialTransport::OpenDevice(std::string& reason) {
   }
   // TIOCEXCL refuses further opens to all but root; the flock refuses root as well.
   const bool tty = isatty(fd);
-  if (!tty || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 ||
-      !SetRaw(fd, baud_)) {
+  if (!tty || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 || !SetRaw(fd, baud_)) {
     reason = OpenFailureReason(tty ? errno : ENOTTY);
     close(fd);
     return false;

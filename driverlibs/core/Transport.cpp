@@ -56,8 +56,7 @@ void Transport::DropInput() {
 }
 
 int32_t Transport::Failed(int error, short revents) {
-  if (IsStream() &&
-      ((revents & POLLHUP) || error == EIO || error == ENXIO || error == ENODEV)) {
+  if (IsStream() && ((revents & POLLHUP) || error == EIO || error == ENXIO || error == ENODEV)) {
     gone_ = true;
   }
   return kIoError;

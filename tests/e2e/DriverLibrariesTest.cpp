@@ -268,16 +268,16 @@ std::pair<int, std::string> InitInAnotherProcess(const std::string& dir, uint8_t
     void* init = dlsym(lib, (name + "_Init").c_str());
     const auto done = reinterpret_cast<TZDoneProc>(dlsym(lib, (name + "_Done").c_str()));
     int32_t h = 0;
-    const int32_t status =
-        kind == 4 ? reinterpret_cast<TZInitBlockProc>(init)(&h, params.data())
-                  : reinterpret_cast<TZInitValueProc>(init)(&h, params[0]);
+    const int32_t status = kind == 4 ? reinterpret_cast<TZInitBlockProc>(init)(&h, params.data())
+                                     : reinterpret_cast<TZInitValueProc>(init)(&h, params[0]);
     if (status == 0) done(&h);
     _exit(status);
   }
   close(out[1]);
   std::string text;
   char buf[256];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(n));
   close(out[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -375,12 +375,30 @@ TEST(ReplyTag, FirstExchangesOfRequestsWhoseCrcLowByteIsTheirByte3) {
     uint8_t status;
     std::string expected;  // Identify: the name; a write: the value read back
   } cases[] = {
-      {"Identify at 132 on an echoing line", true, 132, nullptr, cmd::Identify, {}, 0,
+      {"Identify at 132 on an echoing line",
+       true,
+       132,
+       nullptr,
+       cmd::Identify,
+       {},
+       0,
        "QR-360  1.00"},
-      {"Identify at 132 on an echoing line, the module silent", true, 132, "drop 1", cmd::Identify,
-       {}, status::kTimeout, ""},
-      {"201 written to register 0 at 5 without echo", false, 5, nullptr, cmd::WriteRegister,
-       {0, 0, 0, 201, 201}, 0, "201"},
+      {"Identify at 132 on an echoing line, the module silent",
+       true,
+       132,
+       "drop 1",
+       cmd::Identify,
+       {},
+       status::kTimeout,
+       ""},
+      {"201 written to register 0 at 5 without echo",
+       false,
+       5,
+       nullptr,
+       cmd::WriteRegister,
+       {0, 0, 0, 201, 201},
+       0,
+       "201"},
   };
   for (const bool udp : {false, true}) {
     for (const auto& c : cases) {
@@ -463,8 +481,8 @@ TEST_F(DriverLibrariesTest, Rs485ModeIsAskedForOnlyWhereDriversIniSaysSo) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SetDriverDirectory(PrepareDriverDirectory(
-        tmp_.path().toStdString() + "/rs485-" + std::to_string(n++), c.ini));
+    SetDriverDirectory(
+        PrepareDriverDirectory(tmp_.path().toStdString() + "/rs485-" + std::to_string(n++), c.ini));
     testing::internal::CaptureStderr();
     EXPECT_EQ(Connect(c.kind), c.status);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
@@ -648,8 +666,8 @@ TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
        },
        2, false},
       {"a module error",
-       [&](ScriptedPeer& p, auto& rq) { p.Send(reply(rq, rq[1], zframe::TagOf(rq), 22)); },
-       22, false},
+       [&](ScriptedPeer& p, auto& rq) { p.Send(reply(rq, rq[1], zframe::TagOf(rq), 22)); }, 22,
+       false},
       {"the reply from another port", [&](ScriptedPeer& p, auto& rq) { p.Send(good(rq), true); }, 1,
        true},
   };

@@ -30,7 +30,8 @@ const QString kCannotOpenText = QStringLiteral(" Rozhraní nelze otevřít");
 
 QString States(QWidget& form) {  // Label33..Label64, DIN0 first
   QString s;
-  for (int n = 33; n <= 64; ++n) s += form.findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->text();
+  for (int n = 33; n <= 64; ++n)
+    s += form.findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->text();
   return s;
 }
 

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& key : keys) {
       const auto value = devicemap::IniValue(path, section, key);
       CheckValue(value);
-      FUZZ_CHECK(value == devicemap::IniValue(path, section, key), "the same look-up, the same answer");
+      FUZZ_CHECK(value == devicemap::IniValue(path, section, key),
+                 "the same look-up, the same answer");
     }
   }
   return 0;

@@ -150,8 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       noise = noise || (!d.empty() && !good);
     }
     if (!expected) {
-      const int32_t status =
-          foreign ? zdrv::kUnexpectedReply : noise ? zdrv::kBadCrc : zdrv::kTimeout;
+      const int32_t status = foreign ? zdrv::kUnexpectedReply
+                             : noise ? zdrv::kBadCrc
+                                     : zdrv::kTimeout;
       FUZZ_CHECK(search.DeadlineStatus() == status, "the deadline's status says what came");
     }
   }
@@ -183,9 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(inStream, "the reply is ten bytes that came in a row");
     } else {
       const int32_t status = search.DeadlineStatus();
-      FUZZ_CHECK(status == zdrv::kTimeout || status == zdrv::kBadCrc ||
-                     status == zdrv::kUnexpectedReply,
-                 "the deadline gives a status of what came");
+      FUZZ_CHECK(
+          status == zdrv::kTimeout || status == zdrv::kBadCrc || status == zdrv::kUnexpectedReply,
+          "the deadline gives a status of what came");
       if (onlyEchoes) FUZZ_CHECK(status == zdrv::kTimeout, "only echoes: the module is silent");
     }
     if (wholeFrames) {

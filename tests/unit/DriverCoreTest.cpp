@@ -87,8 +87,8 @@ TEST(ReplySearch, TakesOnlyTheReplyAndTellsWhatCameAtTheDeadline) {
 // (all zeros after the command) and a write of 201 to register 0 at address 5,
 // whose reply under a plain CRC tag would repeat the request byte for byte.
 TEST(ReplySearch, TheEchoOfARequestWhoseCrcLowByteIsItsByte3IsNeverTheReply) {
-  for (const Frame& request : {zframe::Seal({132, 200, 0, 0, 0, 0, 0, 0}),
-                               zframe::Seal({5, 103, 0, 0, 0, 0, 201, 201})}) {
+  for (const Frame& request :
+       {zframe::Seal({132, 200, 0, 0, 0, 0, 0, 0}), zframe::Seal({5, 103, 0, 0, 0, 0, 201, 201})}) {
     ASSERT_EQ(request[8], request[3]);
     const Frame reply =
         zframe::Seal({request[0], request[1], 0, zframe::TagOf(request), 1, 2, 3, 4});

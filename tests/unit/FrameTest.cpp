@@ -7,8 +7,8 @@
 #include "driverlibs/core/Frame.h"
 
 using zframe::Assembler;
-using zframe::Crc16Modbus;
 using zframe::Body;
+using zframe::Crc16Modbus;
 using zframe::Frame;
 
 TEST(Crc16Modbus, KnownVectors) {
@@ -93,7 +93,7 @@ TEST(Frame, AnswersTakesOnlyTheRequestsAddressCommandAndTag) {
 // complement: the reply still differs from its request, so the echo of the
 // request (which a write's reply would otherwise repeat byte for byte) is no answer.
 TEST(Frame, TheTagOfARequestWhoseCrcLowByteIsItsByte3IsTheComplement) {
-  for (const Frame& request : {zframe::Seal({132, 200, 0, 0, 0, 0, 0, 0}),      // Identify
+  for (const Frame& request : {zframe::Seal({132, 200, 0, 0, 0, 0, 0, 0}),       // Identify
                                zframe::Seal({5, 103, 0, 0, 0, 0, 201, 201})}) {  // a write
     SCOPED_TRACE(int(request[0]));
     ASSERT_EQ(request[8], request[3]);

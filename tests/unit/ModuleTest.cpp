@@ -99,7 +99,8 @@ TEST(VirtualModule, ReplyFrameCarriesTheRequestsTagAndTheFaults) {
   const auto request = zframe::Seal({0, 200, 3, 0, 0, 0, 0, 0});  // Identify, invalid sub-code
   auto reply = ServeFrame(m, f, request, delayMs, noise);
   ASSERT_TRUE(reply);
-  EXPECT_EQ(*reply, zframe::Seal({0, 200, mstatus::kBadSubCode, zframe::TagOf(request), 0, 0, 0, 0}));
+  EXPECT_EQ(*reply,
+            zframe::Seal({0, 200, mstatus::kBadSubCode, zframe::TagOf(request), 0, 0, 0, 0}));
   EXPECT_TRUE(zframe::Answers(*reply, request));
   EXPECT_FALSE(ServeFrame(m, f, zframe::Seal({1, 200, 0, 0, 0, 0, 0, 0}), delayMs, noise));
   auto damaged = request;
