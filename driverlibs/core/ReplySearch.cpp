@@ -8,22 +8,12 @@
 namespace zdrv {
 
 bool ReplySearch::Take(const zframe::Frame& frame) {
+  // The request's own echo says nothing about the module.
   if (frame == request_) {
-    // A copy of the request is its echo, unless the reply itself can equal
-    // the request: a write's reply repeats the request's bytes, so when the
-    // request's CRC low byte equals its parameter byte 1 the whole reply is
-    // the request again. Then the first copy is the echo on a line known to
-    // echo, and the reply on any other line (UDP, or a line without echo).
-    if (frame[3] != zframe::TagOf(request_)) {
-      echoSeen_ = true;
-      if (trace_) trace_->Rx(trace::Verdict::Echo, frame);
-      return false;
-    }
-    if (lineEchoes_ && ++copies_ < 2) {
-      if (trace_) trace_->Rx(trace::Verdict::Echo, frame);
-      return false;
-    }
-  } else if (!zframe::Answers(frame, request_)) {
+    if (trace_) trace_->Rx(trace::Verdict::Echo, frame);
+    return false;
+  }
+  if (!zframe::Answers(frame, request_)) {
     foreign_ = true;
     if (trace_) trace_->Rx(ForeignVerdict(frame, request_), frame);
     return false;

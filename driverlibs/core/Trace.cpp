@@ -85,7 +85,8 @@ void TraceTap::Dropped(const zframe::Frame& request, const std::vector<uint8_t>&
 
 void TraceTap::Failed(int32_t status) const {
   if (!On()) return;
-  Write(status == kIoError ? trace::Event::IoError : trace::Event::Timeout, {}, nullptr, 0,
+  const bool deadline = status == kTimeout || status == kBadCrc || status == kUnexpectedReply;
+  Write(deadline ? trace::Event::Timeout : trace::Event::IoError, {}, nullptr, 0,
         {{"status", std::to_string(status)}});
 }
 

@@ -52,7 +52,8 @@ class TraceTap {
   void Drain(const uint8_t* data, size_t size) const {
     if (On() && size > 0) Write(trace::Event::Drain, {}, data, size, {});
   }
-  // The exchange's failure: io-error for an I/O error, timeout otherwise.
+  // The exchange's failure: timeout for the statuses of the reply window's
+  // end (1, 2, 3), io-error for any other (an I/O error, a device away).
   void Failed(int32_t status) const;
 
  private:
