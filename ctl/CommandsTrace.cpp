@@ -68,6 +68,7 @@ int Trace(CommandContext& c) {
     // Ctrl-C ends the reading; the statistics, if asked for, follow.
     Interrupt interrupt;
     while (!interrupt.Wait(kFollowPollMs)) take(reader.ReadLines());
+    take(reader.ReadLines());  // what came since the last look
   }
   if (statsOnly) {
     if (c.json) {

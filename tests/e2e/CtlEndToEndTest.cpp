@@ -448,6 +448,7 @@ TEST_F(CtlEndToEnd, TheTraceShowsTheEchoNoiseADropAndADelayAndTraceCountsThem) {
   EXPECT_TRUE(stats["echoSeen"].toBool());
   EXPECT_EQ(stats["noiseBytes"].toInt(), 1);
   EXPECT_EQ(stats["lateReplies"].toInt(), 1);
+  ASSERT_EQ(stats["replyWindows"].toArray().size(), 1);
   const QJsonObject window = stats["replyWindows"].toArray()[0].toObject();
   EXPECT_EQ(window["timing"].toInt(), 13);
   // The late reply is among the 99.9 %: it came after the window, and at least
@@ -491,6 +492,43 @@ TEST_F(CtlEndToEnd, TheTraceFileComesFromTheEnvironmentOrDriversIniAndMayBeUnwri
   EXPECT_EQ(r.err, "Záznam provozu sběrnice nelze zapsat do souboru " +
                        tmp_.filePath("no/such/folder/bus.trace") +
                        ": složka neexistuje. Spojení s modulem pracuje dál bez záznamu.\n");
+}
+
+TEST_F(CtlEndToEnd, TraceFollowShowsTheExchangesOfAnotherProgramUntilCtrlC) {
+  const QString tracePath = tmp_.filePath("bus.trace");
+  QFile(tracePath).open(QIODevice::WriteOnly);
+  QProcess follow;
+  Start(follow, {"trace", tracePath, "--follow", "--stats", "--json"});
+  QProcess lines;
+  Start(lines, {"trace", tracePath, "--follow"});
+
+  env_["QR360_TRACE"] = tracePath;
+  const CtlRun r = Ctl(QStringList{"identify"} + Lan());
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  // Ctrl-C at once ends the wait; what came since the last look is read, and
+  // the statistics follow.
+  const auto interrupt = [](QProcess& p) {
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(3000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+  };
+  interrupt(follow);
+  const QJsonObject stats = QJsonDocument::fromJson(follow.readAllStandardOutput()).object();
+  EXPECT_EQ(stats["exchanges"].toInt(), 3);
+  EXPECT_EQ(stats["answered"].toInt(), 3);
+  const QJsonArray windows = stats["replyWindows"].toArray();
+  ASSERT_EQ(windows.size(), 1);
+  EXPECT_EQ(windows[0].toObject()["link"].toString(), "udp");
+
+  QByteArray shown;
+  for (int i = 0; i < 300 && shown.count('\n') < 3; ++i) {
+    lines.waitForReadyRead(10);
+    shown += lines.readAllStandardOutput();
+  }
+  EXPECT_EQ(shown.count('\n'), 3) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("identifikace 2 → \"1.00\"")) << shown.toStdString();
+  interrupt(lines);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <map>
@@ -164,6 +166,51 @@ TEST_F(SharedTrace, TheInputsWindowAndQr360ctlLeaveOnlyWholeLines) {
   EXPECT_EQ(requests[getpid()], 3 + ticks);
   EXPECT_EQ(requests[ctlPid], 3 + 2 + 4 * 50);
   EXPECT_GE(switches, 2) << "the two programs' lines did not interleave";
+}
+
+TEST_F(SharedTrace, AConverterPulledAndPluggedBackIsTracedWhileAwayAndWhenReopened) {
+  ASSERT_TRUE(ConnectCom1());
+  TForm11 form;
+  form.SetData(&data_);
+  form.show();
+  form.Timer1Timer();
+  ASSERT_EQ(sim_.Command("unplug 300"), "ok");
+  bool back = false;
+  for (int i = 0; i < 100 && !(back = sim_.Replugged(0)); ++i) {
+    form.Timer1Timer();
+    QThread::msleep(50);
+  }
+  ASSERT_TRUE(back);
+  form.Timer1Timer();
+  EXPECT_EQ(form.findChild<QLabel*>("StatusBar1Panel0")->text(), " V pořádku");
+
+  QFile f(tracePath_);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  std::vector<trace::Record> records;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    const auto r = trace::ParseLine(line.toStdString());
+    ASSERT_TRUE(r.has_value()) << line.toStdString();
+    records.push_back(*r);
+  }
+  // The hang-up fails the exchange in progress (7); while the device is away
+  // each Send fails before sending (4); then the device is opened again under
+  // its link and the next request is answered.
+  std::string events;
+  for (const auto& r : records) {
+    if (r.event == trace::Event::IoError) {
+      events += " io-error " + r.Field("status").value_or("?");
+    } else if (r.event == trace::Event::Reopen) {
+      events += " reopen";
+      EXPECT_EQ(r.Field("device"), link_);
+    }
+  }
+  EXPECT_TRUE(QString::fromStdString(events).contains(
+      QRegularExpression("^ io-error 7( io-error 4)+ reopen$")))
+      << events;
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[records.size() - 2].event, trace::Event::Tx);
+  EXPECT_EQ(records.back().word, "reply");
 }
 
 }  // namespace

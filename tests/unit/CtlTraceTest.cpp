@@ -178,6 +178,7 @@ TEST_F(CtlTrace, OneLinePerExchangeDecodedAsTheWindowsShowIt) {
   const QJsonObject s = QJsonDocument::fromJson(statsJson.out.toUtf8()).object();
   EXPECT_EQ(s["exchanges"].toInt(), 16);
   EXPECT_TRUE(s["echoSeen"].toBool());
+  ASSERT_EQ(s["replyWindows"].toArray().size(), 1);
   EXPECT_EQ(s["replyWindows"].toArray()[0].toObject()["suggestedTiming"].toInt(), 32);
 }
 

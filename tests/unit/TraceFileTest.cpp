@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "trace/TraceFile.h"
+#include "trace/TraceReader.h"
 
 namespace {
 
@@ -140,6 +141,37 @@ TEST_F(TraceFileTest, AFileThatCannotBeWrittenIsReportedOnceOnStandardError) {
   fs::create_directories(dir_ + "/no/such/folder");
   EXPECT_TRUE(missingFolder.Append("d\n"));
   EXPECT_EQ(Read(dir_ + "/no/such/folder/trace.log"), "d\n");
+}
+
+TEST_F(TraceFileTest, TheReaderTakesWholeLinesAsTheFileGrowsIsRenamedAndIsCut) {
+  const auto append = [&](const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::app) << text;
+  };
+  append(path_, "a\nb");
+  trace::TraceReader reader(path_);
+  ASSERT_TRUE(reader.Open());
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"a"}));  // b is still being written
+  EXPECT_TRUE(reader.ReadLines().empty());
+  append(path_, "c\nd\n");
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"bc", "d"}));
+
+  // The writers rename the file and start a new one: the old one's last line
+  // first, then the new file from its start.
+  append(path_, "e\n");
+  fs::rename(path_, path_ + ".1");
+  append(path_ + ".1", "f\n");
+  append(path_, "g\n");
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"e", "f", "g"}));
+
+  // Cut and written again, shorter than what was read: read from its start.
+  append(path_, "a longer line\n");
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"a longer line"}));
+  fs::resize_file(path_, 0);
+  append(path_, "h\n");
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"h"}));
+
+  trace::TraceReader missing(dir_ + "/none");
+  EXPECT_FALSE(missing.Open());
 }
 
 }  // namespace
