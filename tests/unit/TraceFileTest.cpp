@@ -60,6 +60,16 @@ TEST_F(TraceFileTest, AtTheLimitTheFileBecomesFileDot1AndANewOneStarts) {
   ASSERT_TRUE(other.Append(line(10)));
   ASSERT_TRUE(file.Append(line(11)));
   EXPECT_EQ(Read(path_), line(9) + line(10) + line(11));
+
+  // The first writer renames the full file; the second, still on it, adds a
+  // line there, finds the name taken by the new file and only reopens it.
+  ASSERT_TRUE(file.Append(line(12)));
+  EXPECT_EQ(Read(path_), "");
+  ASSERT_TRUE(other.Append(line(13)));
+  ASSERT_TRUE(other.Append(line(14)));
+  ASSERT_TRUE(file.Append(line(15)));
+  EXPECT_EQ(Read(path_ + ".1"), line(9) + line(10) + line(11) + line(12) + line(13));
+  EXPECT_EQ(Read(path_), line(14) + line(15));
 }
 
 TEST_F(TraceFileTest, ProcessesRotatingAtOnceLeaveWholeLinesAndFullGenerations) {
