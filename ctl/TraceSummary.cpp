@@ -42,23 +42,26 @@ QString StatsText(const trace::Stats& s, const QLocale& locale) {
   out += kDrainedBytes.arg(s.drainedBytes);
   if (s.reopens) out += kReopens.arg(s.reopens);
   for (const trace::WindowAdvice& w : s.windows) {
-    const QString bound = w.atMost ? kUpperBound : QString();
+    const trace::WindowBound &lo = w.atLeast, &hi = w.atMost;
+    const auto range = [](const QString& a, const QString& b) {
+      return a == b ? a : kRange.arg(a, b);
+    };
+    const QString covering = range(Ms(lo.coveringMicros, locale), Ms(hi.coveringMicros, locale));
     if (w.inUse.udp) {
       out += kUdpWindow.arg(w.inUse.windowMicros / 1000)
                  .arg(w.replies)
-                 .arg(Ms(w.coveringMicros, locale))
-                 .arg(w.udpTimeoutMs)
-                 .arg(bound);
+                 .arg(covering)
+                 .arg(range(QString::number(lo.udpTimeoutMs), QString::number(hi.udpTimeoutMs)));
     } else {
       out += kSerialWindow.arg(w.inUse.baud)
                  .arg(w.inUse.timing)
                  .arg(Ms(w.inUse.windowMicros, locale))
                  .arg(w.replies)
-                 .arg(Ms(w.coveringMicros, locale))
-                 .arg(w.timing)
-                 .arg(Ms(w.windowMicros, locale))
-                 .arg(bound);
+                 .arg(covering)
+                 .arg(range(QString::number(lo.timing), QString::number(hi.timing)))
+                 .arg(range(Ms(lo.windowMicros, locale), Ms(hi.windowMicros, locale)));
     }
+    if (!w.Exact()) out += kUnknownArrival;
   }
   return out;
 }
@@ -88,20 +91,28 @@ QJsonObject StatsJson(const trace::Stats& s) {
                                         {"max", MsValue(r.max)}});
   }
   QJsonArray windows;
-  for (const trace::WindowAdvice& w : s.windows) {
-    QJsonObject x{{"link", w.inUse.udp ? "udp" : "serial"},
-                  {"windowMs", MsValue(w.inUse.windowMicros)},
-                  {"replies", static_cast<qint64>(w.replies)},
-                  {"coveringMs", MsValue(w.coveringMicros)},
-                  {"upperBound", w.atMost},
-                  {"suggestedWindowMs", MsValue(w.windowMicros)}};
+  const auto bound = [](const trace::WindowAdvice& w, const trace::WindowBound& b) {
+    QJsonObject x{{"coveringMs", MsValue(b.coveringMicros)},
+                  {"suggestedWindowMs", MsValue(b.windowMicros)}};
     if (w.inUse.udp) {
-      x.insert("suggestedUdpTimeoutMs", w.udpTimeoutMs);
+      x.insert("suggestedUdpTimeoutMs", b.udpTimeoutMs);
     } else {
+      x.insert("suggestedTiming", b.timing);
+    }
+    return x;
+  };
+  for (const trace::WindowAdvice& w : s.windows) {
+    // The safe suggestion; where a drained late reply leaves its arrival open,
+    // also the least that would have done.
+    QJsonObject x = bound(w, w.atMost);
+    x.insert("link", w.inUse.udp ? "udp" : "serial");
+    x.insert("windowMs", MsValue(w.inUse.windowMicros));
+    x.insert("replies", static_cast<qint64>(w.replies));
+    if (!w.inUse.udp) {
       x.insert("baud", w.inUse.baud);
       x.insert("timing", w.inUse.timing);
-      x.insert("suggestedTiming", w.timing);
     }
+    if (!w.Exact()) x.insert("atLeast", bound(w, w.atLeast));
     windows.append(x);
   }
   o.insert("replyWindows", windows);

@@ -60,10 +60,12 @@ inline const QString kDrainedBytes = QStringLiteral("Zahozeno po chybách: %1 B\
 inline const QString kReopens = QStringLiteral("Rozhraní znovu otevřeno: %1×\n");
 inline const QString kSerialWindow = QStringLiteral(
     "Okno odpovědi při %1 Bd: používá se časování %2 (%3 ms); 99,9 % z %4 odpovědí přišlo do "
-    "%5 ms; navrženo časování %6 (%7 ms)%8\n");
+    "%5 ms; navrženo časování %6 (%7 ms)\n");
 inline const QString kUdpWindow = QStringLiteral(
     "Okno odpovědi přes UDP: používá se timeout %1 ms; 99,9 % z %2 odpovědí přišlo do %3 ms; "
-    "navržen timeout %4 ms%5\n");
-inline const QString kUpperBound =
-    QStringLiteral(" (odhad shora: některá pozdní odpověď byla jen zahozena)");
+    "navržen timeout %4 ms\n");
+inline const QString kRange = QStringLiteral("%1 až %2");
+inline const QString kUnknownArrival = QStringLiteral(
+    "  Pozdní odpověď zahozená před dalším požadavkem přišla v neznámé chvíli mezi koncem svého "
+    "okna a tímto požadavkem; vyšší hodnota pokryje i nejhorší případ.\n");
 }  // namespace texts::ctltrace

@@ -12,25 +12,23 @@ int64_t Needed(int64_t coveringMicros) {
   return coveringMicros + (coveringMicros + 1) / 2;
 }
 
-// The advice for one link setting from its replies' times.
-WindowAdvice Advise(const LinkSetting& setting, const std::vector<int64_t>& sorted, bool atMost) {
-  WindowAdvice a;
-  a.inUse = setting;
-  a.replies = sorted.size();
-  a.coveringMicros = NearestRank(sorted, kCoveredPermille);
-  a.atMost = atMost;
-  const int64_t needed = Needed(a.coveringMicros);
+// The bound for one link setting from its replies' round trips.
+WindowBound Bound(const LinkSetting& setting, std::vector<int64_t> micros) {
+  std::sort(micros.begin(), micros.end());
+  WindowBound b;
+  b.coveringMicros = NearestRank(micros, kCoveredPermille);
+  const int64_t needed = Needed(b.coveringMicros);
   if (setting.udp) {
-    a.udpTimeoutMs = static_cast<int32_t>(std::max<int64_t>(1, (needed + 999) / 1000));
-    a.windowMicros = int64_t{a.udpTimeoutMs} * 1000;
-    return a;
+    b.udpTimeoutMs = static_cast<int32_t>(std::max<int64_t>(1, (needed + 999) / 1000));
+    b.windowMicros = int64_t{b.udpTimeoutMs} * 1000;
+    return b;
   }
   const auto baud = static_cast<uint32_t>(setting.baud);
   const int64_t base = zframe::SerialReplyWindowMicros(baud, 0);
   const int64_t step = zframe::SerialReplyWindowMicros(baud, 1) - base;
-  a.timing = static_cast<int32_t>(std::max<int64_t>(1, (needed - base + step - 1) / step));
-  a.windowMicros = zframe::SerialReplyWindowMicros(baud, a.timing);
-  return a;
+  b.timing = static_cast<int32_t>(std::max<int64_t>(1, (needed - base + step - 1) / step));
+  b.windowMicros = zframe::SerialReplyWindowMicros(baud, b.timing);
+  return b;
 }
 
 }  // namespace
@@ -46,14 +44,16 @@ void StatsCollector::Add(const Exchange& e) {
   if (e.reply) {
     ++counts_.answered;
     roundTrips_.push_back(e.roundTripMicros);
-    replies_[e.setting].push_back({e.roundTripMicros, false});
+    replies_[e.setting].push_back({e.roundTripMicros, e.roundTripMicros});
   }
   if (e.status != 0) ++counts_.failures[e.status];
   for (const LateReply& late : e.lateReplies) {
     ++counts_.lateReplies;
-    if (late.roundTripMicros >= 0) {
-      replies_[e.setting].push_back({late.roundTripMicros, late.atMost});
-    }
+    if (late.roundTripMicros < 0) continue;
+    // A drained reply came after its window ended, at the latest when drained.
+    const int64_t earliest =
+        late.atMost ? std::min(e.setting.windowMicros, late.roundTripMicros) : late.roundTripMicros;
+    replies_[e.setting].push_back({earliest, late.roundTripMicros});
   }
   counts_.echoSeen = counts_.echoSeen || e.echo;
   counts_.noiseBytes += e.noiseBytes;
@@ -72,14 +72,13 @@ Stats StatsCollector::Result() const {
   }
   for (const auto& [setting, samples] : replies_) {
     if (setting.windowMicros == 0 || samples.empty()) continue;
-    std::vector<int64_t> sorted;
-    for (const Sample& x : samples) sorted.push_back(x.micros);
-    std::sort(sorted.begin(), sorted.end());
-    // The advice is an upper bound when a drained reply's time reaches into it.
-    const int64_t covering = NearestRank(sorted, kCoveredPermille);
-    bool atMost = false;
-    for (const Sample& x : samples) atMost = atMost || (x.atMost && x.micros <= covering);
-    s.windows.push_back(Advise(setting, sorted, atMost));
+    std::vector<int64_t> earliest, latest;
+    for (const Sample& x : samples) {
+      earliest.push_back(x.earliest);
+      latest.push_back(x.latest);
+    }
+    s.windows.push_back(WindowAdvice{setting, samples.size(), Bound(setting, std::move(earliest)),
+                                     Bound(setting, std::move(latest))});
   }
   return s;
 }

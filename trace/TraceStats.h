@@ -17,16 +17,29 @@ struct RoundTrips {
   int64_t min = 0, median = 0, p95 = 0, p99 = 0, max = 0;  // microseconds, nearest rank
 };
 
-// The smallest setting whose reply window covers 99.9 % of the replies of one
-// link setting (late replies included) with half as much again as margin.
+// A reply window for a share of the replies: 99.9 % of them came within
+// coveringMicros; with half as much again the smallest setting that covers it.
+struct WindowBound {
+  int64_t coveringMicros = 0;
+  int32_t timing = 0;        // serial: the timing value
+  int32_t udpTimeoutMs = 0;  // UDP: the timeout
+  int64_t windowMicros = 0;  // the reply window that setting gives
+
+  bool operator==(const WindowBound&) const = default;
+};
+
+// The suggested reply window of one link setting beside the one in use, from
+// its replies, late ones included. A late reply that was drained before a
+// later request came at an unknown moment between the end of its window and
+// its draining: then the suggestion is a range, from taking every such reply
+// at the earliest (atLeast) to taking it at the latest (atMost, the safe one).
 struct WindowAdvice {
   LinkSetting inUse;
   size_t replies = 0;
-  int64_t coveringMicros = 0;  // 99.9 % of the replies came within this
-  bool atMost = false;         // a drained late reply is among them: its time is an upper bound
-  int32_t timing = 0;          // serial: the suggested timing value
-  int32_t udpTimeoutMs = 0;    // UDP: the suggested timeout
-  int64_t windowMicros = 0;    // the reply window the suggestion gives
+  WindowBound atLeast;
+  WindowBound atMost;
+
+  bool Exact() const { return atLeast == atMost; }
 };
 
 struct Stats {
@@ -50,8 +63,8 @@ class StatsCollector {
 
  private:
   struct Sample {
-    int64_t micros;
-    bool atMost;
+    int64_t earliest;  // the round trip, or the earliest it can have been
+    int64_t latest;
   };
   Stats counts_;
   std::vector<int64_t> roundTrips_;

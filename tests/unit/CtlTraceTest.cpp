@@ -182,6 +182,42 @@ TEST_F(CtlTrace, OneLinePerExchangeDecodedAsTheWindowsShowIt) {
   EXPECT_EQ(s["replyWindows"].toArray()[0].toObject()["suggestedTiming"].toInt(), 32);
 }
 
+TEST_F(CtlTrace, ADrainedLateReplyMakesTheSuggestionARange) {
+  TraceText t;
+  t.Line(1, 0, "config baud=115200 timing=5 window-us=71736");
+  const Frame rq = zframe::Seal({12, 0, 0, 0, 0, 0, 0, 0});
+  t.Line(2, 0, "tx" + Hex(rq));
+  t.Line(2, 71736, "timeout status=1");
+  // Its reply, read and dropped half a second later before the next request.
+  t.Line(2, 500000, "drain" + Hex(zframe::Seal({12, 0, 0, zframe::TagOf(rq), 0xC8, 0xAF, 0, 4})));
+  t.Line(2, 500100, "tx" + Hex(rq));
+  t.Line(2, 500400,
+         "rx reply" + Hex(zframe::Seal({12, 0, 0, zframe::TagOf(rq), 0xC8, 0xAF, 0, 4})));
+  const QString path = Write(t.text_);
+
+  const CtlRun r = Ctl({"trace", path});
+  EXPECT_TRUE(
+      r.out.endsWith("vstup 0 → 4,5000  V pořádku  0,30 ms  "
+                     "pozdní odpověď nejvýše po 500,00 ms, zahozeno 10 B\n"))
+      << r.out.toStdString();
+  // The late reply came between the end of its window (71.74 ms) and 500 ms.
+  const CtlRun stats = Ctl({"trace", path, "--stats"});
+  EXPECT_TRUE(stats.out.endsWith(
+      "Okno odpovědi při 115200 Bd: používá se časování 5 (71,74 ms); 99,9 % z 2 odpovědí přišlo "
+      "do 71,74 až 500,00 ms; navrženo časování 14 až 175 (107,74 až 751,74 ms)\n"
+      "  Pozdní odpověď zahozená před dalším požadavkem přišla v neznámé chvíli mezi koncem "
+      "svého okna a tímto požadavkem; vyšší hodnota pokryje i nejhorší případ.\n"))
+      << stats.out.toStdString();
+  const QJsonObject w =
+      QJsonDocument::fromJson(Ctl({"trace", path, "--stats", "--json"}).out.toUtf8())
+          .object()["replyWindows"]
+          .toArray()
+          .first()
+          .toObject();
+  EXPECT_EQ(w["suggestedTiming"].toInt(), 175);
+  EXPECT_EQ(w["atLeast"].toObject()["suggestedTiming"].toInt(), 14);
+}
+
 TEST_F(CtlTrace, AMissingFileOrArgument) {
   EXPECT_EQ(Ctl({"trace"}).code, 2);
   const CtlRun r = Ctl({"trace", dir_.filePath("none.log")});

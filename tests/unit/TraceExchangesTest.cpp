@@ -179,10 +179,10 @@ TEST(TraceStats, CountsPercentilesAndTheReplyWindowThatWouldHaveDone) {
   // 20.833 + 50 + 4 × 20 ms = 150.833 ms; timing 19 would give 146.833 ms.
   ASSERT_EQ(s.windows.size(), 1u);
   EXPECT_EQ(s.windows[0].inUse, serial);
-  EXPECT_EQ(s.windows[0].coveringMicros, 100000);
-  EXPECT_EQ(s.windows[0].timing, 20);
-  EXPECT_EQ(s.windows[0].windowMicros, 150833);
-  EXPECT_FALSE(s.windows[0].atMost);
+  EXPECT_TRUE(s.windows[0].Exact());
+  EXPECT_EQ(s.windows[0].atMost.coveringMicros, 100000);
+  EXPECT_EQ(s.windows[0].atMost.timing, 20);
+  EXPECT_EQ(s.windows[0].atMost.windowMicros, 150833);
 }
 
 TEST(TraceStats, TheAdviceForEachSettingCountsLateRepliesAndHasAFloor) {
@@ -202,13 +202,19 @@ TEST(TraceStats, TheAdviceForEachSettingCountsLateRepliesAndHasAFloor) {
   ASSERT_EQ(s.windows.size(), 2u);
   const trace::WindowAdvice& serial = s.windows[0].inUse.udp ? s.windows[1] : s.windows[0];
   const trace::WindowAdvice& lan = s.windows[0].inUse.udp ? s.windows[0] : s.windows[1];
-  // 1001 replies: the 999th fastest is the first late one, 60 ms; × 1.5 = 90 ms.
+  // 1001 replies: the 999th fastest is a late one, 60 ms; × 1.5 = 90 ms. The
+  // drained one may also have come as soon as its 20 ms window had ended:
+  // then the 999th fastest is that one, and 30 ms would have done.
   EXPECT_EQ(lan.replies, 1001u);
-  EXPECT_EQ(lan.coveringMicros, 60000);
-  EXPECT_EQ(lan.udpTimeoutMs, 90);
-  EXPECT_TRUE(lan.atMost);  // one of them was drained
-  EXPECT_EQ(serial.timing, 1);
-  EXPECT_EQ(serial.windowMicros, 1736 + 50000 + 4000);
+  EXPECT_FALSE(lan.Exact());
+  EXPECT_EQ(lan.atMost.coveringMicros, 60000);
+  EXPECT_EQ(lan.atMost.udpTimeoutMs, 90);
+  EXPECT_EQ(lan.atMost.windowMicros, 90000);
+  EXPECT_EQ(lan.atLeast.coveringMicros, 20000);
+  EXPECT_EQ(lan.atLeast.udpTimeoutMs, 30);
+  EXPECT_TRUE(serial.Exact());
+  EXPECT_EQ(serial.atMost.timing, 1);
+  EXPECT_EQ(serial.atMost.windowMicros, 1736 + 50000 + 4000);
 }
 
 }  // namespace
