@@ -24,7 +24,7 @@ void Exchange(benchmark::State& state, uint8_t kind, int32_t handle) {
     uint8_t status = 0;
     SendCommand(kind, handle, 0, cmd::Identify, 0, bytes, status);
     if (status != 0) {
-      state.SkipWithError("exchange failed");
+      state.SkipWithError(("exchange failed: status " + std::to_string(status)).c_str());
       break;
     }
     benchmark::DoNotOptimize(bytes);
