@@ -3,32 +3,12 @@
 // standard error, as a line without the status bar's leading space.
 #include <gtest/gtest.h>
 
-#include "ctl/Cli.h"
+#include "tests/support/CtlInProcess.h"
 #include "tests/support/InProcessModule.h"
 #include "tests/support/ModuleIntercept.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
-
-struct CtlRun {
-  int code = -1;
-  QString out, err;
-};
-
-CtlRun Ctl(const QStringList& args) {
-  TData settings;
-  SetDefaults(&settings);
-  settings.InterfaceKind = kind::kCom;
-  QString out, err;
-  QTextStream outStream(&out), errStream(&err);
-  CtlRun r;
-  r.code = RunCommandLine(QStringList{"qr360ctl"} + args, settings, outStream, errStream);
-  outStream.flush();
-  errStream.flush();
-  r.out = out;
-  r.err = err;
-  return r;
-}
 
 constexpr int32_t kReadRegister = 102, kWriteChannel = 1, kReadStatus = 100, kClearStatus = 101;
 

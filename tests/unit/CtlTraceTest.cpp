@@ -10,32 +10,13 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "ctl/Cli.h"
 #include "driverlibs/core/Frame.h"
+#include "tests/support/CtlInProcess.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
 
 using zframe::Frame;
-
-struct CtlRun {
-  int code = -1;
-  QString out, err;
-};
-
-CtlRun Ctl(const QStringList& args) {
-  TData settings;
-  SetDefaults(&settings);
-  QString out, err;
-  QTextStream outStream(&out), errStream(&err);
-  CtlRun r;
-  r.code = RunCommandLine(QStringList{"qr360ctl"} + args, settings, outStream, errStream);
-  outStream.flush();
-  errStream.flush();
-  r.out = out;
-  r.err = err;
-  return r;
-}
 
 QString Hex(const Frame& f) {
   QString s;

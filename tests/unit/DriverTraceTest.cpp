@@ -11,6 +11,7 @@
 
 #include "driverlibs/core/ReplySearch.h"
 #include "driverlibs/core/Trace.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ using Bytes = std::vector<uint8_t>;
 
 class DriverTrace : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/qr360-drvtrace-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   // "event word bytes" of each line, after checking the line's frame.
   std::vector<std::string> Events() {
@@ -49,7 +45,8 @@ class DriverTrace : public ::testing::Test {
     return e;
   }
 
-  std::string dir_;
+  TempDirectory tmp_;
+  const std::string dir_ = tmp_.Path();
 };
 
 TEST_F(DriverTrace, EachFrameWithItsVerdictAndTheDroppedBytes) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDirectory.h"
 #include "trace/TraceFile.h"
 #include "trace/TraceReader.h"
 
@@ -23,13 +24,7 @@ namespace fs = std::filesystem;
 
 class TraceFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/qr360-trace-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    path_ = dir_ + "/trace.log";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   static std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
@@ -44,7 +39,9 @@ class TraceFileTest : public ::testing::Test {
     return s.str();
   }
 
-  std::string dir_, path_;
+  TempDirectory tmp_;
+  const std::string dir_ = tmp_.Path();
+  const std::string path_ = dir_ + "/trace.log";
 };
 
 TEST_F(TraceFileTest, AtTheLimitTheFileBecomesFileDot1AndANewOneStarts) {
