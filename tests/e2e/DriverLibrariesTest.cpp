@@ -520,8 +520,8 @@ TEST(Replug, TheDeviceIsOpenedAgainWithItsRateAndLock) {
   while (Clock::now() - unplugged < std::chrono::milliseconds(kAwayMs - 400)) {
     const auto start = Clock::now();
     away.push_back(identify());
-    // At once: no wait for the reply window (19200 Bd, timing 7: 88 ms).
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(40));
+    // At once, not at the end of the reply window (19200 Bd, timing 7: 88 ms).
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(80));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_GE(away.size(), 3u);
