@@ -136,18 +136,22 @@ TEST_F(TransportContractTest, ALateReplyNeverAnswersTheSameRequestAgain) {
 TEST_F(TransportContractTest, TheReplyWindowFollowsTheTimingCode) {
   ASSERT_EQ(sim_.Command("reg 62 1"), "ok");  // 1200 Bd from the next power-on
   ASSERT_EQ(sim_.Command("power"), "ok");
+  // Each row asks another request, so that a late reply of one row cannot
+  // pass for the next row's reply.
   const struct {
     int32_t timing;
+    uint8_t sub;
     uint8_t status;
-  } cases[] = {{100, 0}, {13, status::kTimeout}};
+    const char* reply;
+  } cases[] = {{100, 0, 0, "QR-3"}, {13, 1, status::kTimeout, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE("timing " + std::to_string(c.timing));
     ASSERT_EQ(Connect(kCom, 1200, c.timing), 0);
     ASSERT_EQ(sim_.Command("delay 400"), "ok");
     TCommandBytes bytes{};
-    EXPECT_EQ(Send(cmd::Identify, 0, bytes), c.status);
+    EXPECT_EQ(Send(cmd::Identify, c.sub, bytes), c.status);
     if (c.status == 0) {
-      EXPECT_EQ(std::string(bytes.begin() + 1, bytes.end()), "QR-3");
+      EXPECT_EQ(std::string(bytes.begin() + 1, bytes.end()), c.reply);
     }
   }
 }
