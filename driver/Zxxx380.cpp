@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "driver/BindingTexts.h"
 #include "driver/Cp1250.h"
 #include "driver/ZDriverApi.h"
 
@@ -193,11 +194,11 @@ void DriverErrorText(uint8_t kind, int32_t status, TCharBuffer& buffer) {
   }
   std::string text;
   if (code >= 100 && code <= 104) {
-    text = std::string("chyba inicializace knihovny ") + kLibraryNames[code - 100] + ".DLL";
+    text = std::string(texts::binding::kLoadFailed) + kLibraryNames[code - 100] + ".DLL";
   } else if (code >= 110 && code <= 114) {
-    text = std::string("chybná knihovna ") + kLibraryNames[code - 110] + ".DLL";
+    text = std::string(texts::binding::kBadLibrary) + kLibraryNames[code - 110] + ".DLL";
   } else {
-    text = "neznámý chybový kód";
+    text = texts::binding::kUnknownCode;
   }
   TextToBuffer(text, buffer);
 }
