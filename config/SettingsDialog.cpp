@@ -69,10 +69,14 @@ void TSettingsDialog::FormShow() {
   ShowStatus(texts::status::kEmpty);
 }
 
+bool ControlsValid(const QString& statusText) {
+  return statusText.size() <= 1;
+}
+
 bool TSettingsDialog::TakeControls() {
   const QString text = PrectiOkno(config_);
   ShowStatus(text);
-  return text.size() <= 1;
+  return ControlsValid(text);
 }
 
 void TSettingsDialog::Button1Click() {
