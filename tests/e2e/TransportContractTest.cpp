@@ -10,7 +10,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -18,7 +17,7 @@
 #include "driver/CommandExchange.h"
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
-#include "tests/support/SimProcess.h"
+#include "tests/support/SimulatorTest.h"
 
 namespace {
 
@@ -36,16 +35,12 @@ milliseconds WindowOf(uint8_t kind) {
   return milliseconds(kind == kCom ? 122 : kUdpTimeoutMs);
 }
 
-class TransportContractTest : public ::testing::Test {
+// qr360-sim on COM1 (the pty) and UDP; one connection of the test's own.
+class TransportContractTest : public SimulatorTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim_.Started());
-    SetDriverDirectory(
-        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
-  }
   void TearDown() override {
     if (handle_ != 0) DriverDone(kind_, handle_);
-    SetDriverDirectory("");
+    SimulatorTest::TearDown();
   }
 
   // COM1 at a rate and timing code, or the LAN converter at 127.0.0.1.
@@ -95,8 +90,6 @@ class TransportContractTest : public ::testing::Test {
     return -1;
   }
 
-  QTemporaryDir tmp_;
-  SimProcess sim_{tmp_.path().toStdString()};
   std::string ip_ = "127.0.0.1";
   uint8_t kind_ = kCom;
   int32_t handle_ = 0;
