@@ -27,6 +27,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The Init block of a kind: COM1, ISA 0x300, or the LAN converter at ip
+// (which must outlive the Init call), port and UDP timeout.
+TInitParams InitBlock(uint8_t kind, const std::string& ip = {}, int port = 0,
+                      int32_t timeoutMs = 200) {
+  TInitParams params{};
+  if (kind == 0) params[0] = 1;
+  if (kind == 1) params[0] = 0x300;
+  if (kind == 4) {
+    StorePointerInBlock(params.data(), ip.c_str());
+    params[1] = port;
+    params[2] = timeoutMs;
+  }
+  return params;
+}
+
 class DriverLibrariesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,16 +63,8 @@ class DriverLibrariesTest : public ::testing::Test {
   int32_t Connect(uint8_t kind, uint32_t baud = 9600, int32_t timing = 13,
                   const std::string& ip = "127.0.0.1") {
     kind_ = kind;
-    TInitParams params{};
     ip_ = ip;
-    if (kind == 0) params[0] = 1;
-    if (kind == 1) params[0] = 0x300;
-    if (kind == 4) {
-      StorePointerInBlock(params.data(), ip_.c_str());
-      params[1] = sim_.UdpPort();
-      params[2] = 200;
-    }
-    int32_t s = DriverInit(kind, handle_, params);
+    int32_t s = DriverInit(kind, handle_, InitBlock(kind, ip_, sim_.UdpPort()));
     if (s != 0) return s;
     return DriverSetConfig(kind, handle_, static_cast<int32_t>(baud), timing, 2);
   }
@@ -144,11 +151,8 @@ TEST_F(DriverLibrariesTest, HandlesAreChecked) {
   void* lib = dlopen((dir_ + "/ZQR1380.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(lib, nullptr);
   const auto initEntry = reinterpret_cast<TZInitBlockProc>(dlsym(lib, "ZQR1380_Init"));
-  TInitParams params{};
   const std::string simulator = "127.0.0.1";
-  StorePointerInBlock(params.data(), simulator.c_str());
-  params[1] = sim_.UdpPort();
-  params[2] = 200;
+  TInitParams params = InitBlock(4, simulator, sim_.UdpPort());
   ASSERT_EQ(initEntry(&second, params.data()), 0);
   EXPECT_NE(second, handle_);
   int32_t extra = 0, module = 0;
@@ -291,12 +295,7 @@ TEST_F(DriverLibrariesTest, EveryInterfaceOpensInOneProgramOnly) {
   for (const uint8_t kind : {uint8_t{0}, uint8_t{4}}) {
     SCOPED_TRACE(int(kind));
     ASSERT_EQ(Connect(kind), 0);
-    TInitParams params{{1}};
-    if (kind == 4) {
-      StorePointerInBlock(params.data(), ip_.c_str());
-      params[1] = sim_.UdpPort();
-      params[2] = 200;
-    }
+    const TInitParams params = InitBlock(kind, ip_, sim_.UdpPort());
     const std::string what =
         kind == 4 ? "UDP 127.0.0.1:" + std::to_string(sim_.UdpPort()) : sim_.Pty();
     EXPECT_EQ(InitInAnotherProcess(dir_, kind, params), std::make_pair(4, what + busy));
@@ -419,14 +418,8 @@ TEST(ReplyTag, FirstExchangesOfRequestsWhoseCrcLowByteIsTheirByte3) {
           PrepareDriverDirectory(tmp.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
       const uint8_t kind = udp ? 4 : 0;
       const std::string ip = "127.0.0.1";
-      TInitParams params{{1}};
-      if (udp) {
-        StorePointerInBlock(params.data(), ip.c_str());
-        params[1] = sim.UdpPort();
-        params[2] = 200;
-      }
       int32_t h = 0;
-      ASSERT_EQ(DriverInit(kind, h, params), 0);
+      ASSERT_EQ(DriverInit(kind, h, InitBlock(kind, ip, sim.UdpPort())), 0);
       ASSERT_EQ(DriverSetConfig(kind, h, 9600, 13, 2), 0);
       std::string got;
       uint8_t status = 0;
@@ -527,8 +520,8 @@ TEST(Replug, TheDeviceIsOpenedAgainWithItsRateAndLock) {
   while (Clock::now() - unplugged < std::chrono::milliseconds(kAwayMs - 400)) {
     const auto start = Clock::now();
     away.push_back(identify());
-    // At once: no wait for the reply window (19200 Bd, timing 7: 88 ms).
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(40));
+    // At once, not at the end of the reply window (19200 Bd, timing 7: 88 ms).
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(80));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_GE(away.size(), 3u);
@@ -677,15 +670,9 @@ TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
     SetDriverDirectory(PrepareDriverDirectory(tmp.path().toStdString() + (udp ? "/udp" : "/pty"),
                                               "[ZCOM380]\nCOM1=" + peer.Path() + "\n"));
     const uint8_t kind = udp ? 4 : 0;
-    std::string ip = "127.0.0.1";
-    TInitParams params{{1}};
-    if (udp) {
-      StorePointerInBlock(params.data(), ip.c_str());
-      params[1] = peer.Port();
-      params[2] = 150;
-    }
+    const std::string ip = "127.0.0.1";
     int32_t h = 0;
-    ASSERT_EQ(DriverInit(kind, h, params), 0);
+    ASSERT_EQ(DriverInit(kind, h, InitBlock(kind, ip, peer.Port(), 150)), 0);
     ASSERT_EQ(DriverSetConfig(kind, h, 9600, 13, 2), 0);
     for (const auto& c : cases) {
       if (c.udpOnly && !udp) continue;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "live/OkamDIN.h"
+#include "tests/support/LiveLabels.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SimulatorTest.h"
 
@@ -27,13 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kAwayMs = 1500;
 const QString kIoErrorText = QStringLiteral(" Chyba čtení nebo zápisu na rozhraní");
 const QString kCannotOpenText = QStringLiteral(" Rozhraní nelze otevřít");
-
-QString States(QWidget& form) {  // Label33..Label64, DIN0 first
-  QString s;
-  for (int n = 33; n <= 64; ++n)
-    s += form.findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->text();
-  return s;
-}
 
 // The inputs window's labels for a mask of input levels (DIN0 first).
 QString StatesOf(uint32_t mask) {
@@ -62,7 +56,7 @@ TEST_F(ReplugEndToEnd, InputsWindowKeepsPollingThroughAReplug) {
   form.show();
   form.Timer1Timer();
   ASSERT_EQ(States(form), StatesOf(0x0000000F));
-  ASSERT_EQ(form.findChild<QLabel*>("StatusBar1Panel0")->text(), " V pořádku");
+  ASSERT_EQ(Status(form), " V pořádku");
 
   ASSERT_EQ(sim_.Command("unplug " + std::to_string(kAwayMs)), "ok");
   const auto unplugged = Clock::now();
@@ -74,7 +68,7 @@ TEST_F(ReplugEndToEnd, InputsWindowKeepsPollingThroughAReplug) {
   while (!sim_.Replugged(0)) {
     ASSERT_LT(Clock::now() - unplugged, std::chrono::milliseconds(kAwayMs + 5000));
     form.Timer1Timer();
-    const QString status = form.findChild<QLabel*>("StatusBar1Panel0")->text();
+    const QString status = Status(form);
     // Ticks well before the return fail; one at the very edge may already succeed.
     if (Clock::now() - unplugged < std::chrono::milliseconds(kAwayMs - 300)) away << status;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -89,8 +83,7 @@ TEST_F(ReplugEndToEnd, InputsWindowKeepsPollingThroughAReplug) {
   bool fresh = false;
   for (int tick = 0; tick < 2 && !fresh; ++tick) {
     form.Timer1Timer();
-    fresh = States(form) == StatesOf(0xA5000081) &&
-            form.findChild<QLabel*>("StatusBar1Panel0")->text() == " V pořádku";
+    fresh = States(form) == StatesOf(0xA5000081) && Status(form) == " V pořádku";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(fresh) << States(form).toStdString();

@@ -15,20 +15,12 @@
 #include "driverlibs/core/ReplySearch.h"
 #include "driverlibs/core/StatusTexts.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/ReferenceCrc.h"
 
 namespace {
 
 using zframe::Frame;
 using Bytes = std::vector<uint8_t>;
-
-uint16_t ReferenceCrc(const uint8_t* data, size_t size) {
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
 
 Frame Sealed(const std::array<uint8_t, 8>& body) {
   Frame f{};
@@ -39,11 +31,6 @@ Frame Sealed(const std::array<uint8_t, 8>& body) {
   return f;
 }
 
-bool GoodCrc(const uint8_t* f) {
-  const uint16_t crc = ReferenceCrc(f, 8);
-  return f[8] == (crc & 0xFF) && f[9] == (crc >> 8);
-}
-
 // The tag of the request's reply: its CRC low byte, complemented where that
 // byte equals the request's byte 3.
 uint8_t ReferenceTag(const Frame& request) {
@@ -52,8 +39,8 @@ uint8_t ReferenceTag(const Frame& request) {
 }
 
 bool IsReply(const uint8_t* f, size_t size, const Frame& request) {
-  return size == zframe::kFrameSize && GoodCrc(f) && f[0] == request[0] && f[1] == request[1] &&
-         f[3] == ReferenceTag(request);
+  return size == zframe::kFrameSize && ReferenceGood(f) && f[0] == request[0] &&
+         f[1] == request[1] && f[3] == ReferenceTag(request);
 }
 
 bool IsEcho(const Bytes& b, const Frame& request) {
@@ -145,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expected = d;
         break;
       }
-      const bool good = d.size() == zframe::kFrameSize && GoodCrc(d.data());
+      const bool good = d.size() == zframe::kFrameSize && ReferenceGood(d.data());
       foreign = foreign || (good && !IsEcho(d, request));
       noise = noise || (!d.empty() && !good);
     }

@@ -24,6 +24,9 @@ class SimProcess {
   // pseudo-terminal (Pty() then names it), within timeoutMs (0: only what
   // has already come).
   bool Replugged(int timeoutMs);
+  // Ends the simulator at once (SIGKILL), as a pulled plug would: its end of
+  // the pseudo-terminal hangs up.
+  void Kill();
 
  private:
   std::string ReadLine(int timeoutMs);
