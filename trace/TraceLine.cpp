@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -93,7 +94,7 @@ bool ParseTime(std::string_view t, int64_t& utcMicros, int32_t& offsetSeconds) {
       !Digits(t, 27, 2, oh) || !Digits(t, 30, 2, om)) {
     return false;
   }
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || oh > 23 || om > 59) {
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || oh > 23 || om > 59) {
     return false;
   }
   offsetSeconds = static_cast<int32_t>((oh * 3600 + om * 60) * (t[26] == '-' ? -1 : 1));
@@ -253,7 +254,11 @@ std::optional<Record> ParseLine(std::string_view line) {
   Record r;
   int64_t value = 0;
   if (!ParseTime(tokens[0], r.utcMicros, r.utcOffsetSeconds)) return std::nullopt;
-  if (tokens[1].empty() || tokens[1].find('=') != std::string_view::npos) return std::nullopt;
+  if (tokens[1].empty() || tokens[1].find('=') != std::string_view::npos ||
+      std::any_of(tokens[1].begin(), tokens[1].end(),
+                  [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); })) {
+    return std::nullopt;
+  }
   r.library = tokens[1];
   if (!ParseInteger(tokens[2], value) || value <= 0) return std::nullopt;
   r.pid = value;

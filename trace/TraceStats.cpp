@@ -18,15 +18,19 @@ WindowBound Bound(const LinkSetting& setting, std::vector<int64_t> micros) {
   WindowBound b;
   b.coveringMicros = NearestRank(micros, kCoveredPermille);
   const int64_t needed = Needed(b.coveringMicros);
+  // Settings are 32-bit values from 1 up.
+  const auto setting32 = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 1, INT32_MAX));
+  };
   if (setting.udp) {
-    b.udpTimeoutMs = static_cast<int32_t>(std::max<int64_t>(1, (needed + 999) / 1000));
+    b.udpTimeoutMs = setting32((needed + 999) / 1000);
     b.windowMicros = int64_t{b.udpTimeoutMs} * 1000;
     return b;
   }
   const auto baud = static_cast<uint32_t>(setting.baud);
   const int64_t base = zframe::SerialReplyWindowMicros(baud, 0);
   const int64_t step = zframe::SerialReplyWindowMicros(baud, 1) - base;
-  b.timing = static_cast<int32_t>(std::max<int64_t>(1, (needed - base + step - 1) / step));
+  b.timing = setting32((needed - base + step - 1) / step);
   b.windowMicros = zframe::SerialReplyWindowMicros(baud, b.timing);
   return b;
 }
