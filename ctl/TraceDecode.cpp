@@ -123,8 +123,8 @@ DecodedExchange TraceDecoder::Decode(const trace::Exchange& e) {
     case cmd::ReadChannel:
       if (sub <= 5) {
         d.command = kInput.arg(int{sub});
-        // The program's register map knows the range of input 0 only.
-        const auto range = sub == 0 ? Known(address, regs::kAinRange) : std::nullopt;
+        // The range register of input n is register n.
+        const auto range = Known(address, static_cast<uint8_t>(regs::kAinRange + sub));
         measured(range ? RangeUnit(*range & 0x1F) : QString());
       } else if (sub == channel::kThermometer) {
         d.command = kThermometer;

@@ -90,8 +90,10 @@ TEST_F(CtlTrace, OneLinePerExchangeDecodedAsTheWindowsShowIt) {
   t.Line(14, 231500,
          "rx reply" + Hex(zframe::Seal({5, 0, 24, zframe::TagOf(thermometer), 0, 0, 0, 0})));
   t.Line(16, 0, "io-error status=7");
-  t.Answered(17, {6, 0, 0, 0, 0, 0, 0, 0}, {0, 0xC8, 0xAF, 0x00, 0x04});
-  t.Line(18, 0, "this is not a trace line");
+  t.Answered(16, {5, 102, 0, 0, 3, 3, 0, 0}, {0, 3, 3, 12, 12});
+  t.Answered(17, {5, 0, 3, 0, 0, 0, 0, 0}, {0, 0xDB, 0, 0, 1});
+  t.Answered(18, {6, 0, 0, 0, 0, 0, 0, 0}, {0, 0xC8, 0xAF, 0x00, 0x04});
+  t.Line(19, 0, "this is not a trace line");
   const QString path = Write(t.text_);
 
   const CtlRun r = Ctl({"trace", path});
@@ -117,8 +119,11 @@ TEST_F(CtlTrace, OneLinePerExchangeDecodedAsTheWindowsShowIt) {
       "11:26:14.226 [4242] adresa 5  teploměr  Modul: kanál není k dispozici  5,50 ms  "
       "pozdní odpověď po 130,00 ms, zahozeno 1 B",
       "11:26:16.000 [4242] -  bez požadavku  Chyba čtení nebo zápisu na rozhraní",
+      // Register n holds the range of input n.
+      "11:26:16.100 [4242] adresa 5  čtení registru 3 → 12 (0x0C)  V pořádku  1,50 ms",
+      "11:26:17.100 [4242] adresa 5  vstup 3 → 21,9 °C  V pořádku  1,50 ms",
       // The range of input 0 is known at address 5 only.
-      "11:26:17.100 [4242] adresa 6  vstup 0 → 4,5000  V pořádku  1,50 ms",
+      "11:26:18.100 [4242] adresa 6  vstup 0 → 4,5000  V pořádku  1,50 ms",
   };
   ASSERT_EQ(lines.size(), expected.size()) << r.out.toStdString();
   for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
@@ -126,8 +131,8 @@ TEST_F(CtlTrace, OneLinePerExchangeDecodedAsTheWindowsShowIt) {
   const CtlRun stats = Ctl({"trace", path, "--stats"});
   ASSERT_EQ(stats.code, 0) << stats.err.toStdString();
   EXPECT_EQ(stats.out,
-            "Výměn: 16\n"
-            "Zodpovězeno: 14 (87,5 %)\n"
+            "Výměn: 18\n"
+            "Zodpovězeno: 16 (88,9 %)\n"
             "Chyby (1) Modul neodpovídá: 1\n"
             "Chyby (7) Chyba čtení nebo zápisu na rozhraní: 1\n"
             "Chyby (24) Modul: kanál není k dispozici: 1\n"
@@ -137,8 +142,8 @@ TEST_F(CtlTrace, OneLinePerExchangeDecodedAsTheWindowsShowIt) {
             "Šum: 0 B\n"
             "Poškozených rámců: 0\n"
             "Zahozeno po chybách: 1 B\n"
-            // 99.9 % of 15 replies (the late one of 130 ms included) × 1.5 = 195 ms.
-            "Okno odpovědi při 9600 Bd: používá se časování 13 (122,83 ms); 99,9 % z 15 odpovědí "
+            // 99.9 % of 17 replies (the late one of 130 ms included) × 1.5 = 195 ms.
+            "Okno odpovědi při 9600 Bd: používá se časování 13 (122,83 ms); 99,9 % z 17 odpovědí "
             "přišlo do 130,00 ms; navrženo časování 32 (198,83 ms)\n");
 
   const CtlRun json = Ctl({"trace", path, "--json"});
@@ -157,7 +162,7 @@ TEST_F(CtlTrace, OneLinePerExchangeDecodedAsTheWindowsShowIt) {
 
   const CtlRun statsJson = Ctl({"trace", path, "--stats", "--json"});
   const QJsonObject s = QJsonDocument::fromJson(statsJson.out.toUtf8()).object();
-  EXPECT_EQ(s["exchanges"].toInt(), 16);
+  EXPECT_EQ(s["exchanges"].toInt(), 18);
   EXPECT_TRUE(s["echoSeen"].toBool());
   ASSERT_EQ(s["replyWindows"].toArray().size(), 1);
   EXPECT_EQ(s["replyWindows"].toArray()[0].toObject()["suggestedTiming"].toInt(), 32);
