@@ -65,7 +65,8 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
   }
   DropInput();
 
-  const int64_t deadline = NowMicros() + ReplyWindowMicros();
+  const int64_t deadline =
+      NowMicros() + (windowOverride_ > 0 ? windowOverride_ : ReplyWindowMicros());
   const int32_t result = [&]() -> int32_t {
     size_t sent = 0;
     while (sent < request.size()) {

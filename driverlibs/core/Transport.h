@@ -27,6 +27,10 @@ class Transport {
   // How long the reply may take, counted from the start of the exchange.
   virtual int64_t ReplyWindowMicros() const = 0;
 
+  // A reply window that replaces the transport's own (a bus scan's short
+  // wait per address); 0 restores the transport's own.
+  void SetWindowOverride(int64_t micros) { windowOverride_ = micros; }
+
  protected:
   // Takes ownership of a non-blocking descriptor.
   explicit Transport(int fd) : fd_(fd) {}
@@ -38,6 +42,7 @@ class Transport {
 
  private:
   int64_t quietUntil_ = 0;   // end of the last failed exchange's reply window
+  int64_t windowOverride_ = 0;
   bool lineEchoes_ = false;  // an echo of a request has been seen on this line
 };
 
