@@ -89,10 +89,11 @@ int Scan(CommandContext& c) {
   ScanHooks hooks;
   int foundCount = 0;
   hooks.stop = [&interrupt] { return interrupt.Requested(); };
-  // The progress line is rewritten in place, at most four times a second and at the end.
+  // The progress line is rewritten in place, at most four times a second and at the end
+  // (no address then).
   QElapsedTimer shown;
   hooks.progress = [&](int done, int total, uint8_t address, uint32_t baud) {
-    if (shown.isValid() && shown.elapsed() < 250 && done < total) return;
+    if (shown.isValid() && shown.elapsed() < 250 && baud != 0) return;
     shown.start();
     c.err << '\r' << kScanProgress;
     if (baud != 0) c.err << kScanAt.arg(address, 3).arg(baud, 6);
