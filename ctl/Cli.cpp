@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "common/IntegerText.h"
 #include "ctl/Commands.h"
 #include "ctl/ConnectionOptions.h"
-#include "common/IntegerText.h"
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
@@ -127,7 +127,13 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
     err << error << Qt::endl;
     return exitcode::kUsage;
   }
-  CommandContext context{parser, positional, parser.isSet(QStringLiteral("json")), retries,
-                         settings, *controls, out, err};
+  CommandContext context{.parser = parser,
+                         .args = positional,
+                         .json = parser.isSet(QStringLiteral("json")),
+                         .retries = retries,
+                         .settings = settings,
+                         .controls = *controls,
+                         .out = out,
+                         .err = err};
   return command->run(context);
 }

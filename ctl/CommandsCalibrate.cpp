@@ -51,7 +51,12 @@ QJsonObject PairJson(ConstantPair p) {
 class Calibration {
  public:
   Calibration(CommandContext& c, Session& s, RangeKind kind, double reference, bool batch)
-      : c_(c), s_(s), kind_(kind), info_(InfoOf(kind)), reference_(reference), batch_(batch),
+      : c_(c),
+        s_(s),
+        kind_(kind),
+        info_(InfoOf(kind)),
+        reference_(reference),
+        batch_(batch),
         input_(STDIN_FILENO) {}
 
   int Run() {
@@ -80,13 +85,13 @@ class Calibration {
     if (!stored.Ok()) return Abort(WriteFailure(stored), exitcode::kModuleFailure);
 
     if (c_.json) {
-      PrintJson(c_, QJsonDocument(QJsonObject{
-                        {"kind", kind_ == RangeKind::kVoltage ? "voltage" : "current"},
-                        {"reference", reference_},
-                        {"zeroReading", zero.value},
-                        {"referenceReading", reference.value},
-                        {"old", PairJson(old)},
-                        {"new", PairJson(*pair)}}));
+      PrintJson(c_, QJsonDocument(
+                        QJsonObject{{"kind", kind_ == RangeKind::kVoltage ? "voltage" : "current"},
+                                    {"reference", reference_},
+                                    {"zeroReading", zero.value},
+                                    {"referenceReading", reference.value},
+                                    {"old", PairJson(old)},
+                                    {"new", PairJson(*pair)}}));
     } else {
       c_.out << kOldConstants.arg(old.gain).arg(static_cast<int16_t>(old.offset)) << Qt::endl
              << kNewConstants.arg(pair->gain).arg(static_cast<int16_t>(pair->offset)) << Qt::endl;

@@ -160,8 +160,11 @@ int Save(CommandContext& c) {
   if (!OneFileArgument(c)) return exitcode::kUsage;
   Session s(c.settings, c.retries);
   if (!ConnectOrReport(s, c)) return exitcode::kConnection;
-  Backup b{ModuleName(s.Data().ModuleIdent), ModuleVersion(s.Data().ModuleIdent),
-           QDateTime::currentDateTime(), {}, {}};
+  Backup b{ModuleName(s.Data().ModuleIdent),
+           ModuleVersion(s.Data().ModuleIdent),
+           QDateTime::currentDateTime(),
+           {},
+           {}};
   if (const uint8_t status = ReadRegisterImage(s.Target(), b.registers))
     return ReportStatus(c, s, status);
   // Written whole or not at all: an old backup is never left half overwritten.
@@ -209,7 +212,8 @@ int DryRun(CommandContext& c, const RegisterImage& module, const RegisterImage& 
     PrintJson(c, QJsonDocument(QJsonObject{{"changes", changes}, {"kept", kept}}));
   } else {
     for (const QString& line : DifferenceLines(module, backup, plan)) c.out << line << Qt::endl;
-    if (plan.writes.empty()) c.out << (plan.kept.empty() ? kNoDifference : kNoDifferenceButKept) << Qt::endl;
+    if (plan.writes.empty())
+      c.out << (plan.kept.empty() ? kNoDifference : kNoDifferenceButKept) << Qt::endl;
   }
   return plan.writes.empty() ? exitcode::kOk : exitcode::kModuleFailure;
 }

@@ -112,8 +112,7 @@ int Scan(CommandContext& c) {
   options.waitMs = *wait;
   options.first = c.parser.isSet("first");
   options.retries = session.Target().retries;
-  const ScanResult result =
-      ScanBus(kind, session.Handle(), rates, *from, *to, options, hooks);
+  const ScanResult result = ScanBus(kind, session.Handle(), rates, *from, *to, options, hooks);
   c.err << Qt::endl;
   if (!result.shortWait) c.err << kScanNoShortWindow << Qt::endl;
 

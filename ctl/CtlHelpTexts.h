@@ -72,8 +72,8 @@ inline const QString kFileArgument = QStringLiteral("SOUBOR");
 inline const QString kOptDryRun = QStringLiteral(
     "Jen vypíše rozdíly mezi zálohou a modulem podle klíčů; návratový kód 0 shoda, 1 rozdíl.");
 inline const QString kOptKeepAddress = QStringLiteral("Ponechá modulu jeho adresu a rychlost.");
-inline const QString kOptWithCalibration = QStringLiteral(
-    "Zapíše i kalibrační konstanty ze zálohy (jen záloha téhož modulu).");
+inline const QString kOptWithCalibration =
+    QStringLiteral("Zapíše i kalibrační konstanty ze zálohy (jen záloha téhož modulu).");
 
 // watch.
 inline const QString kWatch = QStringLiteral(
@@ -84,15 +84,16 @@ inline const QString kOptCount = QStringLiteral("Počet čtení.");
 inline const QString kOptOnce = QStringLiteral("Jedno čtení.");
 inline const QString kOptInputs =
     QStringLiteral("Čtené analogové vstupy 0 až 5, např. 0-5 nebo 0,2,4 (0).");
-inline const QString kOptWatchCsv = QStringLiteral(
-    "Řádky CSV do souboru; soubor se vytvoří (nebo přepíše) až po prvním čtení.");
+inline const QString kOptWatchCsv =
+    QStringLiteral("Řádky CSV do souboru; soubor se vytvoří (nebo přepíše) až po prvním čtení.");
 inline const QString kOptAppend = QStringLiteral("Řádky CSV připojit na konec souboru.");
 inline const QString kOptCsvDialect = QStringLiteral(
     "Formát CSV: machine (čárka, desetinná tečka, čas ISO 8601; výchozí) nebo cs (středník, "
     "desetinná čárka, místní čas).");
 
 // outputs, status register.
-inline const QString kDoutSet = QStringLiteral("Nastaví všech 32 digitálních výstupů, bit n je DOUTn.");
+inline const QString kDoutSet =
+    QStringLiteral("Nastaví všech 32 digitálních výstupů, bit n je DOUTn.");
 inline const QString kMaskArgument = QStringLiteral("MASKA");
 inline const QString kStatusClear = QStringLiteral("Vynuluje status registr modulu.");
 

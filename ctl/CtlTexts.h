@@ -57,7 +57,8 @@ inline const QString kRestored = QStringLiteral("Záloha obnovena a ověřena, z
 inline const QString kRestoreMismatch =
     QStringLiteral("Po obnovení se modul se zálohou neshoduje v registru ");
 // "%1": the key with its register, "%2" the value.
-inline const QString kIllegalValue = QStringLiteral("Záloha má nepřípustnou hodnotu v registru %1: %2");
+inline const QString kIllegalValue =
+    QStringLiteral("Záloha má nepřípustnou hodnotu v registru %1: %2");
 // "%1": the register, "%2" the module's value, "%3" the backup's.
 inline const QString kReservedDiffers =
     QStringLiteral("Záloha se od modulu liší v rezervovaném registru %1: modul %2, záloha %3");
@@ -114,8 +115,8 @@ inline const QString kScanStopped = QStringLiteral("Hledání přerušeno.");
 inline const QString kScanNothing = QStringLiteral("Žádný modul nenalezen.");
 inline const QString kScanOneRateOnLan =
     QStringLiteral("Rychlost sběrnice nastavuje konvertor LAN; hledá se jen při jedné rychlosti.");
-inline const QString kScanNoShortWindow = QStringLiteral(
-    "Ovladač nenastaví krátké čekání na odpověď; hledá se s běžným oknem odpovědi.");
+inline const QString kScanNoShortWindow =
+    QStringLiteral("Ovladač nenastaví krátké čekání na odpověď; hledá se s běžným oknem odpovědi.");
 inline const QString kBadRange = QStringLiteral("Neplatný rozsah adres: ");
 inline const QString kBadWait = QStringLiteral("Neplatné čekání: ");
 
@@ -157,7 +158,8 @@ inline const QString kMeasuring = QStringLiteral("Měří se vstup 0...");
 inline const QString kReading = QStringLiteral("Naměřeno: %1 %2");
 inline const QString kOldConstants = QStringLiteral("Původní konstanty: gain %1, offset %2");
 inline const QString kNewConstants = QStringLiteral("Nové konstanty: gain %1, offset %2");
-inline const QString kCalibrationAborted = QStringLiteral("Kalibrace ukončena bez zápisu konstant.");
+inline const QString kCalibrationAborted =
+    QStringLiteral("Kalibrace ukončena bez zápisu konstant.");
 inline const QString kRestoredOld =
     QStringLiteral("Modul má opět původní rozsah vstupu 0 a kalibrační konstanty.");
 inline const QString kNotRestored = QStringLiteral(

@@ -15,8 +15,8 @@ bool DeferredCsvFile::Add(const QString& row, bool opens) {
   if (!file_.isOpen()) {
     if (!opens) return true;
     file_.setFileName(path_);
-    const QIODevice::OpenMode mode =
-        QIODevice::WriteOnly | QIODevice::Text | (append_ ? QIODevice::Append : QIODevice::Truncate);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Text |
+                                     (append_ ? QIODevice::Append : QIODevice::Truncate);
     if (!file_.open(mode)) return false;
     if (file_.size() == 0) pending_.prepend(header_);
   }

@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <QFile>
+#include <cerrno>
 
 #include "ctl/CtlTexts.h"
 

@@ -42,7 +42,8 @@ QStringList DifferenceLines(const RegisterImage& module, const RegisterImage& ba
   std::vector<uint8_t> written, keptCalibration, keptAddress;
   for (const RegisterChange& c : plan.writes) written.push_back(c.reg);
   for (const KeptChange& k : plan.kept)
-    (k.why == KeptChange::Why::kCalibration ? keptCalibration : keptAddress).push_back(k.change.reg);
+    (k.why == KeptChange::Why::kCalibration ? keptCalibration : keptAddress)
+        .push_back(k.change.reg);
   QStringList lines;
   AddLines(lines, written, module, backup, QString());
   AddLines(lines, keptAddress, module, backup, kKeptAddress);

@@ -38,7 +38,8 @@ ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rat
       // the window that a connection uses.
       if (result.shortWait) {
         if ((result.rateStatus = ConfigureRate(kind, handle, code)) != 0) return result;
-        const uint8_t status = ReadIdentification({kind, handle, f.address, options.retries}, f.ident);
+        const uint8_t status =
+            ReadIdentification({kind, handle, f.address, options.retries}, f.ident);
         if ((result.rateStatus = shortWait(code)) != 0) return result;
         if (status != 0) continue;
       }

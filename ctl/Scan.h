@@ -38,8 +38,8 @@ struct ScanOptions {
 struct ScanResult {
   std::vector<ScanFound> found;
   bool stopped = false;
-  int32_t rateStatus = 0;    // the driver's status when a rate could not be set
-  bool shortWait = true;     // false: the driver refused the short wait, the normal one was used
+  int32_t rateStatus = 0;  // the driver's status when a rate could not be set
+  bool shortWait = true;   // false: the driver refused the short wait, the normal one was used
 };
 
 ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rateCodes,

@@ -40,8 +40,8 @@ QString CsvRow(const CsvDialect& dialect, const QDateTime& time, int64_t elapsed
   QStringList f{CsvTime(dialect, time), QString::number(elapsedMs)};
   if (s.status == 0) {
     for (const TCommandBytes& ain : s.ain) f << ValueText(ain, dialect.locale);
-    f << ValueText(s.temperature, dialect.locale) << MaskText(s.din)
-      << MaskText(s.statusRegister) << QString();
+    f << ValueText(s.temperature, dialect.locale) << MaskText(s.din) << MaskText(s.statusRegister)
+      << QString();
   } else {
     for (size_t i = 0; i < u.inputs.size() + 3; ++i) f << QString();
     f << errorText;

@@ -25,8 +25,8 @@ struct WatchUnits {
 };
 
 struct WatchSample {
-  uint8_t status = 0;               // 0, or the status of the exchange that failed
-  std::vector<TCommandBytes> ain;   // each input's reply (bytes 1..4 hold the number)
+  uint8_t status = 0;              // 0, or the status of the exchange that failed
+  std::vector<TCommandBytes> ain;  // each input's reply (bytes 1..4 hold the number)
   TCommandBytes temperature{};
   uint32_t din = 0;
   uint32_t statusRegister = 0;

@@ -42,8 +42,10 @@ class Transport {
 
  private:
   int64_t quietUntil_ = 0;   // end of the last failed exchange's reply window
-  int64_t windowOverride_ = 0;
   bool lineEchoes_ = false;  // an echo of a request has been seen on this line
+
+  // SetWindowOverride's window; 0: ReplyWindowMicros().
+  int64_t windowOverride_ = 0;
 };
 
 // Monotonic clock in microseconds.

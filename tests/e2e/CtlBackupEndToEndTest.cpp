@@ -46,8 +46,9 @@ TEST_F(CtlBackupEndToEnd, SaveChangeLoadRestoresEveryRegisterButTheCalibrationUn
   EXPECT_EQ(ListedRegisters(dry["kept"].toArray()), QList<int>({15, 16}));
   r = Ctl(QStringList{"config", "load", backup, "--dry-run"} + at4);
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.out.startsWith("ain-range [0]: modul 5 (+/- 1V), záloha 12 (TC typ K)\n"
-                               "ain3-range [3]: modul 1 (+/- 50mV), záloha 9 (TC typ J)\n"))
+  EXPECT_TRUE(
+      r.out.startsWith("ain-range [0]: modul 5 (+/- 1V), záloha 12 (TC typ K)\n"
+                       "ain3-range [3]: modul 1 (+/- 50mV), záloha 9 (TC typ J)\n"))
       << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("\nvoltage-gain [15, 16]: modul 1, záloha 10050 (ponechává se"));
   EXPECT_EQ(Registers(at4), changed);
@@ -55,8 +56,9 @@ TEST_F(CtlBackupEndToEnd, SaveChangeLoadRestoresEveryRegisterButTheCalibrationUn
   r = Ctl(QStringList{"config", "load", backup} + at4);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "Záloha obnovena a ověřena, změněno registrů: 9\n");
-  EXPECT_TRUE(r.err.contains("Kalibrační konstanty modulu ponechány (záloha má jiné): "
-                             "voltage-gain [15, 16]\n"))
+  EXPECT_TRUE(
+      r.err.contains("Kalibrační konstanty modulu ponechány (záloha má jiné): "
+                     "voltage-gain [15, 16]\n"))
       << r.err.toStdString();
   QJsonArray expected = saved;
   expected[15] = 1;
@@ -85,18 +87,17 @@ TEST_F(CtlBackupEndToEnd, ABackupMakesAFreshModuleAnswerAsTheFirstAfterAPowerCyc
   ASSERT_TRUE(second.Started());
   Prepare({sim_.Pty(), second.Pty()});
 
-  CtlRun r = Ctl(QStringList{"config", "set", "address=42", "baud=115200", "ain-range=TC typ K",
-                             "dout-power-on=0x000000F0", "voltage-gain=10005",
-                             "current-offset=-13"} +
-                 Lan());
+  CtlRun r =
+      Ctl(QStringList{"config", "set", "address=42", "baud=115200", "ain-range=TC typ K",
+                      "dout-power-on=0x000000F0", "voltage-gain=10005", "current-offset=-13"} +
+          Lan());
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   ASSERT_EQ(sim_.Command("reg 7 5"), "ok");
   ASSERT_EQ(second.Command("reg 7 5"), "ok");  // reserved: as both modules hold it
   const QString backup = tmp_.filePath("first.json");
   ASSERT_EQ(Ctl(QStringList{"config", "save", backup} + Lan()).code, 0);
   const QJsonObject file = BackupObject(backup);
-  EXPECT_EQ(file["calibrationRegisters"].toArray(),
-            QJsonArray({15, 16, 17, 18, 19, 20, 21, 22}));
+  EXPECT_EQ(file["calibrationRegisters"].toArray(), QJsonArray({15, 16, 17, 18, 19, 20, 21, 22}));
   const QJsonArray first = file["registers"].toArray();
 
   // --keep-address: the second module keeps its address and rate.
@@ -177,14 +178,16 @@ TEST_F(CtlBackupEndToEnd, ABadBackupIsRefusedBeforeAnythingIsWritten) {
       {"/dev/zero", "Nejde o obyčejný soubor: /dev/zero", false},
       {fifo, "Nejde o obyčejný soubor: " + fifo, false},
       {huge, "Soubor je větší než 1 MB, záloha to není: " + huge, false},
-      {cut, "Soubor není platná záloha modulu: " + cut + " (text končí uprostřed čísla na pozici 45)", false},
+      {cut,
+       "Soubor není platná záloha modulu: " + cut + " (text končí uprostřed čísla na pozici 45)",
+       false},
       {edited("reserved.json", 50, 77),
        "Záloha se od modulu liší v rezervovaném registru [50]: modul 0, záloha 77", true},
       {nul, "Záloha patří jinému typu modulu: QR-360\\x00 / QR-360", true},
   };
   for (const auto& c : cases) {
-    const CtlRun r = Ctl(QStringList{"config", "load", c.file} + (c.needsModule ? Lan() : silent),
-                         10000);
+    const CtlRun r =
+        Ctl(QStringList{"config", "load", c.file} + (c.needsModule ? Lan() : silent), 10000);
     EXPECT_EQ(r.code, 2) << c.file.toStdString() << ": " << r.err.toStdString();
     EXPECT_EQ(r.err, c.message + "\n");
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();

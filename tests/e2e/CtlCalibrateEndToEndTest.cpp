@@ -41,7 +41,8 @@ class CtlCalibrate : public CtlEndToEnd {
     return r;
   }
   QJsonObject Config() {
-    return QJsonDocument::fromJson(Ctl(QStringList{"config", "get", "--json"} + Com1()).out.toUtf8())
+    return QJsonDocument::fromJson(
+               Ctl(QStringList{"config", "get", "--json"} + Com1()).out.toUtf8())
         .object();
   }
   double Measure() {
@@ -59,7 +60,8 @@ TEST_F(CtlCalibrate, VoltageKind) {
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   // Zero 0.012 V, reference 5.037 V, which decodes a hair below and is cut to
   // 5036 mV, as in the dialog: gain 9952, offset 11.
-  EXPECT_EQ(r.out, "Původní konstanty: gain 10000, offset 0\nNové konstanty: gain 9952, offset 11\n");
+  EXPECT_EQ(r.out,
+            "Původní konstanty: gain 10000, offset 0\nNové konstanty: gain 9952, offset 11\n");
   EXPECT_TRUE(r.err.contains("Zkratuj napěťový vstup (svorky 27 a 28), pak pošli řádek"))
       << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("Naměřeno: 0,012 V\n"));

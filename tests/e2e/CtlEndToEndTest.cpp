@@ -47,8 +47,8 @@ TEST_F(CtlEndToEnd, ScanFindsTheModuleAtANonDefaultAddressAndRate) {
   EXPECT_EQ(r.out, "adresa 23, 57600 Bd, QR-360   v.1.00\n");
 
   // --first ends at the module; a longer turnaround finds it as well.
-  r = Ctl(QStringList{"scan", "--all-rates", "--first", "--wait", "30", "--baud", "57600",
-                      "--from", "20"} +
+  r = Ctl(QStringList{"scan", "--all-rates", "--first", "--wait", "30", "--baud", "57600", "--from",
+                      "20"} +
           Com1());
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "adresa 23, 57600 Bd, QR-360   v.1.00\n");
@@ -107,9 +107,9 @@ TEST_F(CtlEndToEnd, WatchKeepsItsPeriod) {
 // All six analog inputs, each with the unit of its own range, as JSON and as
 // CSV for a Czech spreadsheet, appended to an existing file.
 TEST_F(CtlEndToEnd, WatchReadsTheInputsAskedForEachWithItsUnit) {
-  for (const char* c : {"reg 1 5", "reg 2 12", "reg 3 21", "reg 4 4", "reg 5 26", "volt 0 0.5",
-                        "volt 1 0.25", "temp 2 21.5", "temp 3 -3.5", "volt 4 0.0125",
-                        "volt 5 0.123"})
+  for (const char* c :
+       {"reg 1 5", "reg 2 12", "reg 3 21", "reg 4 4", "reg 5 26", "volt 0 0.5", "volt 1 0.25",
+        "temp 2 21.5", "temp 3 -3.5", "volt 4 0.0125", "volt 5 0.123"})
     ASSERT_EQ(sim_.Command(c), "ok");
   CtlRun r = Ctl(QStringList{"watch", "--once", "--inputs", "0-5", "--json"} + Lan());
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -118,7 +118,7 @@ TEST_F(CtlEndToEnd, WatchReadsTheInputsAskedForEachWithItsUnit) {
     const char* name;
     double value;
     const char* unit;
-  } inputs[] = {{"ain0", 0.5, "V"},   {"ain1", 0.25, "V"},     {"ain2", 21.5, "°C"},
+  } inputs[] = {{"ain0", 0.5, "V"},   {"ain1", 0.25, "V"},   {"ain2", 21.5, "°C"},
                 {"ain3", -3.5, "°C"}, {"ain4", 0.0125, "V"}, {"ain5", 123, "d"}};
   for (const auto& in : inputs) {
     EXPECT_DOUBLE_EQ(o[in.name].toDouble(), in.value) << in.name;
@@ -128,8 +128,8 @@ TEST_F(CtlEndToEnd, WatchReadsTheInputsAskedForEachWithItsUnit) {
   EXPECT_TRUE(r.out.contains("  AIN2 21,5 °C  AIN5 123 d  teplota ")) << r.out.toStdString();
 
   const QString csvPath = File("sheet.csv", "earlier;row\n");
-  r = Ctl(QStringList{"watch", "--once", "--inputs", "0,4", "--csv", csvPath, "--csv-dialect",
-                      "cs", "--append"} +
+  r = Ctl(QStringList{"watch", "--once", "--inputs", "0,4", "--csv", csvPath, "--csv-dialect", "cs",
+                      "--append"} +
           Lan());
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QStringList csv = Lines(csvPath);
@@ -165,8 +165,9 @@ TEST_F(CtlEndToEnd, WatchSummaryCountsRefusalsAsAnsweredAndRepeats) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.out.contains("  Modul: kanál není k dispozici")) << r.out.toStdString();
   // The units (2 exchanges) and two ticks that end at the temperature (2 each).
-  EXPECT_TRUE(r.err.startsWith("Požadavků odesláno: 6\nOdpovědí: 6\n"
-                               "Z toho odmítnuto modulem: 2\nOpakování: 0\n"))
+  EXPECT_TRUE(
+      r.err.startsWith("Požadavků odesláno: 6\nOdpovědí: 6\n"
+                       "Z toho odmítnuto modulem: 2\nOpakování: 0\n"))
       << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("Ztráta: 0.0 %\n"));
   EXPECT_TRUE(r.err.endsWith("\nModul: kanál není k dispozici\n")) << r.err.toStdString();
@@ -276,8 +277,8 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
       {{"frobnicate"}, "Neznámý příkaz: frobnicate"},
   };
   for (const auto& c : cases) {
-    const CtlRun r = Ctl(c.args + (c.args.contains("--timeout") ? QStringList{"--interface", "lan"}
-                                                                 : Lan()));
+    const CtlRun r =
+        Ctl(c.args + (c.args.contains("--timeout") ? QStringList{"--interface", "lan"} : Lan()));
     EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
     EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();

@@ -164,8 +164,9 @@ TEST(CtlConfigKeys, BadAssignmentsNameTheirFault) {
 // What "config get" prints is what "config set" takes back, every key as printed.
 TEST(CtlConfigKeys, ValueTextsGoBackThroughSet) {
   RegisterImage image{};
-  const std::pair<int, int> regs[] = {{0, 0xEC},  {3, 21},    {15, 0x42}, {16, 0x27}, {17, 0xF3}, {18, 0xFF},
-                                      {31, 0x80}, {33, 0x01}, {42, 0x80}, {62, 8},    {63, 200}};
+  const std::pair<int, int> regs[] = {{0, 0xEC},  {3, 21},    {15, 0x42}, {16, 0x27},
+                                      {17, 0xF3}, {18, 0xFF}, {31, 0x80}, {33, 0x01},
+                                      {42, 0x80}, {62, 8},    {63, 200}};
   for (auto [r, v] : regs) image[r] = static_cast<uint8_t>(v);
   QStringList lines;
   for (const ConfigKey& key : ConfigKeys()) {
@@ -184,10 +185,9 @@ TEST(CtlConfigKeys, ValueTextsGoBackThroughSet) {
                                 "ain1-range=0 (+/- 20mV)", "ain2-range=0 (+/- 20mV)",
                                 "ain3-range=21 (Pt100 E (0.0385))", "ain4-range=0 (+/- 20mV)",
                                 "ain5-range=0 (+/- 20mV)", "thermometer=counts",
-                                "din-negation=0x80000001",
-                                "dout-negation=0x00000000", "dout-power-on=0x00000000",
-                                "voltage-gain=10050", "voltage-offset=-13", "current-gain=0",
-                                "current-offset=0"}));
+                                "din-negation=0x80000001", "dout-negation=0x00000000",
+                                "dout-power-on=0x00000000", "voltage-gain=10050",
+                                "voltage-offset=-13", "current-gain=0", "current-offset=0"}));
 }
 
 // Every input range as printed, its name with blanks and brackets of its own included.
@@ -226,8 +226,11 @@ TEST(CtlSession, NameAndVersionOfTheIdentification) {
 }
 
 Backup SampleBackup() {
-  Backup b{
-      "QR-360", "1.00", QDateTime(QDate(2024, 5, 6), QTime(14, 3, 7, 120), QTimeZone(7200)), {}, {}};
+  Backup b{"QR-360",
+           "1.00",
+           QDateTime(QDate(2024, 5, 6), QTime(14, 3, 7, 120), QTimeZone(7200)),
+           {},
+           {}};
   for (int r = 0; r < kRegisterCount; ++r) b.registers[r] = static_cast<uint8_t>(r * 7);
   return b;
 }
@@ -344,7 +347,8 @@ TEST(CtlBackupCheck, EveryValueIsOneTheModuleTakes) {
       {Edited(15, 255), std::nullopt},
       {Edited(50, 77), std::nullopt},  // reserved: checked against the module
       // The readable part must say what the registers hold.
-      {Edited(-1, 0, "address", 12), "Část config zálohy nesouhlasí s jejími registry: address [63]"},
+      {Edited(-1, 0, "address", 12),
+       "Část config zálohy nesouhlasí s jejími registry: address [63]"},
       {Edited(-1, 0, "din-negation", "0x00000001"),
        "Část config zálohy nesouhlasí s jejími registry: din-negation [33, 36, 39, 42]"},
       {Edited(-1, 0, "baud", 9600), std::nullopt},
@@ -467,8 +471,9 @@ TEST(CtlWatchFormat, LinesForPeople) {
   s.statusRegister = 0x10;
   const WatchUnits units{{0, 5}, {"V", "°C"}, "°C"};
   const QString line = WatchLine(t, s, units, {}, QLocale(QLocale::Czech));
-  EXPECT_TRUE(line.endsWith("  AIN0 -12,345 V  AIN5 0,012 °C  teplota 25,0 °C  DIN 0x80000001  "
-                            "status 0x00000010 (PWR)"))
+  EXPECT_TRUE(
+      line.endsWith("  AIN0 -12,345 V  AIN5 0,012 °C  teplota 25,0 °C  DIN 0x80000001  "
+                    "status 0x00000010 (PWR)"))
       << line.toStdString();
   WatchSample failed;
   failed.status = 1;
@@ -479,12 +484,13 @@ TEST(CtlWatchFormat, LinesForPeople) {
 TEST(CtlWatchFormat, ModuleRefusalsAreAnsweredAndRepeatsCounted) {
   ExchangeStats stats;
   stats.Record(0, 0, 1200);
-  stats.Record(24, 0, 800);  // the thermometer is off: answered, with a refusal
+  stats.Record(24, 0, 800);   // the thermometer is off: answered, with a refusal
   stats.Record(1, 2, 20500);  // no answer, twice repeated
   stats.Record(0, 1, 900);    // answered at the repeat
   const QString summary = WatchSummary(stats, kind::kLanConverter);
-  EXPECT_TRUE(summary.startsWith("Požadavků odesláno: 7\nOdpovědí: 3\n"
-                                 "Z toho odmítnuto modulem: 1\nOpakování: 3\n"))
+  EXPECT_TRUE(
+      summary.startsWith("Požadavků odesláno: 7\nOdpovědí: 3\n"
+                         "Z toho odmítnuto modulem: 1\nOpakování: 3\n"))
       << summary.toStdString();
   EXPECT_TRUE(summary.contains("Ztráta: 57.1 %\n"));
   EXPECT_TRUE(summary.contains("Nejpomalejší výměna: 20.5 ms\n"));
@@ -514,10 +520,12 @@ TEST(CtlWatch, InputLists) {
     QString text;
     std::optional<V> inputs;
   } cases[] = {
-      {"0", V{0}},          {"0-5", V{0, 1, 2, 3, 4, 5}}, {"5,0,2", V{0, 2, 5}},
-      {"1-3,5", V{1, 2, 3, 5}}, {"2-2,2", V{2}},           {"6", std::nullopt},
-      {"0-6", std::nullopt},  {"3-1", std::nullopt},       {"", std::nullopt},
-      {"-1", std::nullopt},   {"0,", std::nullopt},        {"x", std::nullopt},
+      {"0", V{0}},           {"0-5", V{0, 1, 2, 3, 4, 5}},
+      {"5,0,2", V{0, 2, 5}}, {"1-3,5", V{1, 2, 3, 5}},
+      {"2-2,2", V{2}},       {"6", std::nullopt},
+      {"0-6", std::nullopt}, {"3-1", std::nullopt},
+      {"", std::nullopt},    {"-1", std::nullopt},
+      {"0,", std::nullopt},  {"x", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseInputList(c.text), c.inputs) << c.text.toStdString();
 }

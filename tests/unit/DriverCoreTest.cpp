@@ -121,7 +121,7 @@ TEST(ScanWindow, BothFramesWireTimeAndTheTurnaround) {
     int32_t baud, turnaroundMs;
     int64_t micros;
   } cases[] = {
-      {115200, 10, 1736 + 10000}, {9600, 10, 20833 + 10000}, {600, 10, 333333 + 10000},
+      {115200, 10, 1736 + 10000}, {9600, 10, 20833 + 10000},  {600, 10, 333333 + 10000},
       {115200, 0, 1736},          {19200, 25, 10416 + 25000},
   };
   for (const auto& c : cases)
