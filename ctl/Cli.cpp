@@ -29,8 +29,12 @@ const Command* FindCommand(const QStringList& args) {
 QString Overview() {
   QString text = help::kDescription + QStringLiteral("\n\n") + help::kOverviewUsage +
                  QStringLiteral("\n\n") + help::kOverviewCommands + u'\n';
+  // Each command's first sentence; its --help has the whole summary.
   for (const Command& c : Commands()) {
-    text += QStringLiteral("  %1  %2\n").arg(c.words.join(u' '), -13).arg(c.summary);
+    const int end = c.summary.indexOf(QStringLiteral(". "));
+    text += QStringLiteral("  %1  %2\n")
+                .arg(c.words.join(u' '), -13)
+                .arg(end < 0 ? c.summary : c.summary.left(end + 1));
   }
   return text + u'\n' + help::kOverviewFooter + u'\n';
 }

@@ -63,10 +63,10 @@ inline const QString kConfigSet = QStringLiteral(
     "voltage-offset, current-gain, current-offset.");
 inline const QString kConfigSetArguments = QStringLiteral("KLÍČ=HODNOTA...");
 inline const QString kConfigSave = QStringLiteral(
-    "Uloží zálohu všech registrů modulu do souboru JSON; kalibrační registry v ní označí.");
+    "Uloží zálohu všech registrů modulu do souboru JSON. Kalibrační registry v ní označí.");
 inline const QString kConfigLoad = QStringLiteral(
-    "Obnoví zálohu ze souboru JSON (i adresu a rychlost, platné po příštím zapnutí modulu) a "
-    "ověří ji zpětným čtením. Kalibrační konstanty modulu ponechá, pokud není dáno "
+    "Obnoví zálohu ze souboru JSON a ověří ji zpětným čtením. Obnoví i adresu a rychlost, "
+    "platné po příštím zapnutí modulu. Kalibrační konstanty modulu ponechá, pokud není dáno "
     "--with-calibration. Soubor se před zápisem zkontroluje; s chybnou hodnotou se nezapíše nic.");
 inline const QString kFileArgument = QStringLiteral("SOUBOR");
 inline const QString kOptDryRun = QStringLiteral(
@@ -77,8 +77,8 @@ inline const QString kOptWithCalibration =
 
 // watch.
 inline const QString kWatch = QStringLiteral(
-    "Analogové vstupy s jednotkou, interní teplota, 32 digitálních vstupů a status registr, "
-    "řádek nebo řádek CSV za každé čtení. Ctrl-C sledování ukončí a vypíše souhrn.");
+    "Sleduje analogové vstupy, interní teplotu, digitální vstupy a status registr. Řádek "
+    "nebo řádek CSV za každé čtení, hodnoty s jednotkou. Ctrl-C sledování ukončí a vypíše souhrn.");
 inline const QString kOptInterval = QStringLiteral("Perioda čtení v ms (500).");
 inline const QString kOptCount = QStringLiteral("Počet čtení.");
 inline const QString kOptOnce = QStringLiteral("Jedno čtení.");
@@ -99,7 +99,7 @@ inline const QString kStatusClear = QStringLiteral("Vynuluje status registr modu
 
 // calibrate.
 inline const QString kCalibrate = QStringLiteral(
-    "Dvoubodová kalibrace vstupu 0 jako v kalibračním okně: zkrat, reference, výpočet a zápis "
+    "Dvoubodová kalibrace vstupu 0 jako v kalibračním okně. Zkrat, reference, výpočet a zápis "
     "konstant se zpětným čtením; vypíše původní a nové konstanty. Nepovedená kalibrace vrátí "
     "modulu původní rozsah a konstanty.");
 inline const QString kCalibrateArguments = QStringLiteral("voltage|current");
