@@ -13,6 +13,8 @@ bool DeferredCsvFile::Writable() const {
 bool DeferredCsvFile::Add(const QString& row, bool opens) {
   pending_ << row;
   if (!file_.isOpen()) {
+    // A module that stays silent for long: the latest rows are kept.
+    if (pending_.size() > kMostPendingRows) pending_.removeFirst();
     if (!opens) return true;
     file_.setFileName(path_);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Text |

@@ -9,6 +9,8 @@
 
 class DeferredCsvFile {
  public:
+  static constexpr qsizetype kMostPendingRows = 10000;
+
   DeferredCsvFile(const QString& path, bool append) : path_(path), append_(append) {}
 
   // Whether the file could be created or written at all, asked before anything starts.
@@ -18,7 +20,8 @@ class DeferredCsvFile {
   void SetHeader(const QString& header) { header_ = header; }
 
   // Adds a row; the rows before the first one that opens the file are kept
-  // and written with it. False when the file cannot be written.
+  // (the latest kMostPendingRows) and written with it. False when the file
+  // cannot be written.
   bool Add(const QString& row, bool opens);
 
   bool Opened() const { return file_.isOpen(); }
