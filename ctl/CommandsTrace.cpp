@@ -14,7 +14,7 @@ namespace {
 
 using namespace texts::ctltrace;
 
-constexpr int kFollowPollMs = 200;
+constexpr int64_t kFollowPollMicros = 200000;
 
 void AddOptions(QCommandLineParser& p) {
   p.addOptions({
@@ -67,7 +67,7 @@ int Trace(CommandContext& c) {
   if (c.parser.isSet("follow")) {
     // Ctrl-C ends the reading; the statistics, if asked for, follow.
     Interrupt interrupt;
-    while (!interrupt.Wait(kFollowPollMs)) take(reader.ReadLines());
+    while (!interrupt.WaitMicros(kFollowPollMicros)) take(reader.ReadLines());
     take(reader.ReadLines());  // what came since the last look
   }
   if (statsOnly) {

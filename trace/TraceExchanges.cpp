@@ -7,6 +7,7 @@ namespace trace {
 namespace {
 
 constexpr size_t kRecentRequests = 16;
+constexpr int64_t kScanMode = 3;  // SetConfig's mode of a bus scan
 
 std::optional<zframe::Frame> FrameOf(const std::vector<uint8_t>& bytes) {
   if (bytes.size() != zframe::kFrameSize) return std::nullopt;
@@ -33,13 +34,18 @@ ExchangeAssembler::Connection& ExchangeAssembler::Of(const Record& r) {
 std::optional<LateReply> ExchangeAssembler::Late(const Connection& c, const zframe::Frame& frame,
                                                  int64_t arrivedMicros, bool atMost) const {
   if (!zframe::CrcOk(frame)) return std::nullopt;
+  const Sent* found = nullptr;
   for (const Sent& s : c.recent) {
-    if (c.active && s.utcMicros == c.current.utcMicros && s.frame == *c.current.request) continue;
-    if (zframe::Answers(frame, s.frame)) {
-      return LateReply{frame, arrivedMicros - s.utcMicros, atMost};
+    if (c.active && &s == &c.recent.front()) continue;  // the exchange in progress
+    if (!zframe::Answers(frame, s.frame)) continue;
+    if (!found) found = &s;
+    if (!s.answered) {
+      found = &s;
+      break;
     }
   }
-  return std::nullopt;
+  if (!found) return std::nullopt;
+  return LateReply{frame, arrivedMicros - found->utcMicros, atMost};
 }
 
 void ExchangeAssembler::TakeDrained(Connection& c) {
@@ -87,6 +93,7 @@ std::optional<Exchange> ExchangeAssembler::Feed(const Record& r) {
       c.setting.baud = static_cast<int32_t>(r.IntField("baud").value_or(0));
       c.setting.timing = static_cast<int32_t>(r.IntField("timing").value_or(0));
       c.setting.windowMicros = r.IntField("window-us").value_or(0);
+      c.setting.scan = r.IntField("mode") == kScanMode;
       return std::nullopt;
     case Event::Drain:
       c.drained.insert(c.drained.end(), r.bytes.begin(), r.bytes.end());
@@ -125,6 +132,7 @@ std::optional<Exchange> ExchangeAssembler::Feed(const Record& r) {
         case Verdict::Reply:
           if (!frame) return std::nullopt;
           e.reply = frame;
+          c.recent.front().answered = true;
           e.status = (*frame)[2];
           e.roundTripMicros = r.utcMicros - e.utcMicros;
           return Finish(c);

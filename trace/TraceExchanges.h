@@ -23,6 +23,7 @@ struct LinkSetting {
   int32_t baud = 0;  // 0: no config line seen
   int32_t timing = 0;
   int64_t windowMicros = 0;
+  bool scan = false;  // a bus scan's short window (mode 3), not one of a timing value
 
   auto operator<=>(const LinkSetting&) const = default;
 };
@@ -68,6 +69,7 @@ class ExchangeAssembler {
   struct Sent {
     int64_t utcMicros;
     zframe::Frame frame;
+    bool answered = false;  // its own reply came
   };
   struct Connection {
     Exchange current;
@@ -82,7 +84,9 @@ class ExchangeAssembler {
   Connection& Of(const Record& r);
   void TakeDrained(Connection& c);
   // The late reply that frame is, when it answers one of the connection's
-  // earlier requests.
+  // earlier requests: the newest one that got no reply of its own (a
+  // request repeated with the same bytes, a retry or the next poll, has the
+  // same tag), else the newest it answers.
   std::optional<LateReply> Late(const Connection& c, const zframe::Frame& frame,
                                 int64_t arrivedMicros, bool atMost) const;
   Exchange Finish(Connection& c);

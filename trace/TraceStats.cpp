@@ -75,7 +75,7 @@ Stats StatsCollector::Result() const {
                              NearestRank(sorted, 990), sorted.back()};
   }
   for (const auto& [setting, samples] : replies_) {
-    if (setting.windowMicros == 0 || samples.empty()) continue;
+    if (setting.windowMicros == 0 || setting.scan || samples.empty()) continue;
     std::vector<int64_t> earliest, latest;
     for (const Sample& x : samples) {
       earliest.push_back(x.earliest);

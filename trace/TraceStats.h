@@ -53,7 +53,8 @@ struct Stats {
   size_t damagedFrames = 0;
   size_t drainedBytes = 0;
   size_t reopens = 0;
-  std::vector<WindowAdvice> windows;  // one per link setting with replies and a known window
+  // One per link setting with replies and a known window (a scan's excepted).
+  std::vector<WindowAdvice> windows;
 };
 
 class StatsCollector {

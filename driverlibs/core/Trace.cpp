@@ -56,11 +56,12 @@ trace::Verdict ForeignVerdict(const zframe::Frame& frame, const zframe::Frame& r
   return trace::Verdict::OtherTag;
 }
 
-void TraceTap::Config(int32_t baud, int32_t timing, int64_t windowMicros) const {
+void TraceTap::Config(int32_t baud, int32_t timing, int32_t mode, int64_t windowMicros) const {
   if (!On()) return;
   Write(trace::Event::Config, {}, nullptr, 0,
         {{"baud", std::to_string(baud)},
          {"timing", std::to_string(timing)},
+         {"mode", std::to_string(mode)},
          {"window-us", std::to_string(windowMicros)}});
 }
 

@@ -35,7 +35,8 @@ class TraceTap {
   void Close() const {
     if (On()) Write(trace::Event::Close, {}, nullptr, 0, {});
   }
-  void Config(int32_t baud, int32_t timing, int64_t windowMicros) const;
+  // SetConfig's rate, timing value and mode, and the reply window they give.
+  void Config(int32_t baud, int32_t timing, int32_t mode, int64_t windowMicros) const;
   void Tx(const zframe::Frame& request) const {
     if (On()) Write(trace::Event::Tx, {}, request.data(), request.size(), {});
   }

@@ -77,7 +77,7 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
     }
   }
   const int32_t quiet = AwaitQuiet();
-  const int64_t deadline = NowMicros() + ReplyWindowMicros();
+  const int64_t deadline = NowMicros() + WindowMicros();
   ReplySearch search(request);
   if (trace_.On()) search.SetTrace(&trace_);
   int32_t result = quiet;

@@ -38,6 +38,14 @@ class Transport {
   void StartTrace(const TraceTap& tap);
   const TraceTap& Trace() const { return trace_; }
 
+  // A reply window that replaces the transport's own (a bus scan's short
+  // wait per address); 0 restores the transport's own.
+  void SetWindowOverride(int64_t micros) { windowOverride_ = micros; }
+  // The reply window in force: the override, or the transport's own.
+  int64_t WindowMicros() const {
+    return windowOverride_ > 0 ? windowOverride_ : ReplyWindowMicros();
+  }
+
  protected:
   // Takes ownership of a non-blocking descriptor (-1: not open yet).
   explicit Transport(int fd) : fd_(fd) {}
@@ -66,6 +74,9 @@ class Transport {
 
   int64_t quietUntil_ = 0;  // end of the last failed exchange's reply window
   bool gone_ = false;       // the device vanished during this exchange
+
+  // SetWindowOverride's window; 0: ReplyWindowMicros().
+  int64_t windowOverride_ = 0;
 };
 
 // Monotonic clock in microseconds.

@@ -120,7 +120,8 @@ TEST_F(CtlTrace, OneLinePerExchangeDecodedAsTheWindowsShowIt) {
       "pozdní odpověď po 130,00 ms, zahozeno 1 B",
       "11:26:16.000 [4242] -  bez požadavku  Chyba čtení nebo zápisu na rozhraní",
       // Register n holds the range of input n.
-      "11:26:16.100 [4242] adresa 5  čtení registru 3 → 12 (0x0C)  V pořádku  1,50 ms",
+      "11:26:16.100 [4242] adresa 5  čtení registru 3 (ain3-range) → 12 (TC typ K)  V pořádku  "
+      "1,50 ms",
       "11:26:17.100 [4242] adresa 5  vstup 3 → 21,9 °C  V pořádku  1,50 ms",
       // The range of input 0 is known at address 5 only.
       "11:26:18.100 [4242] adresa 6  vstup 0 → 4,5000  V pořádku  1,50 ms",

@@ -136,6 +136,28 @@ TEST(TraceExchanges, ATraceThatBeginsInsideAnExchangeOrAfterItsOpenLine) {
   EXPECT_TRUE(a.Unfinished().empty());
 }
 
+TEST(TraceExchanges, ALateReplyBelongsToTheRequestThatGotNoReply) {
+  // Polled twice with the same bytes (the same tag): the first times out and
+  // is repeated at once, the repeat is answered; the first one's reply comes
+  // 400 ms late and is drained before the next poll.
+  const Frame poll = Request(5, 0, 0), status = Request(5, 100, 0);
+  trace::ExchangeAssembler a;
+  const auto done = Feed(a, {
+                                L(1.0, "tx" + Hex(poll)),
+                                L(1.1228, "timeout status=1"),
+                                L(1.123, "tx" + Hex(poll)),
+                                L(1.1235, "rx reply" + Hex(ReplyTo(poll))),
+                                L(1.124, "tx" + Hex(status)),
+                                L(1.1245, "rx reply" + Hex(ReplyTo(status))),
+                                L(1.5, "drain" + Hex(ReplyTo(poll))),
+                                L(1.5001, "tx" + Hex(poll)),
+                                L(1.5005, "rx reply" + Hex(ReplyTo(poll))),
+                            });
+  ASSERT_EQ(done.size(), 4u);
+  ASSERT_EQ(done[3].lateReplies.size(), 1u);
+  EXPECT_EQ(done[3].lateReplies[0].roundTripMicros, 500000);  // from 1.0, not from 1.123
+}
+
 trace::Exchange Answered(int64_t micros, trace::LinkSetting s) {
   trace::Exchange e;
   e.request = Request(1, 0, 0);
