@@ -6,7 +6,8 @@
 namespace trace {
 namespace {
 
-constexpr size_t kRecentRequests = 16;
+// The requests a late reply is looked for among: half a minute of polling.
+constexpr size_t kRecentRequests = 1024;
 constexpr int64_t kScanMode = 3;  // SetConfig's mode of a bus scan
 
 std::optional<zframe::Frame> FrameOf(const std::vector<uint8_t>& bytes) {

@@ -115,9 +115,10 @@ TEST_F(CtlEndToEnd, TheTraceShowsTheEchoNoiseADropAndADelayAndTraceCountsThem) {
   ASSERT_EQ(stats["replyWindows"].toArray().size(), 1);
   const QJsonObject window = stats["replyWindows"].toArray()[0].toObject();
   EXPECT_EQ(window["timing"].toInt(), 13);
-  // The late reply is among the 99.9 %: it came after the window, and at least
-  // one interval later when it was drained.
-  EXPECT_GE(window["coveringMs"].toDouble(), 100.0);
+  // The late reply is among the 99.9 %, timed from the request it answers
+  // (not from a later poll or retry with the same bytes): the module held it
+  // back 400 ms.
+  EXPECT_GE(window["coveringMs"].toDouble(), 400.0);
 
   r = Ctl({"trace", tracePath});
   const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
