@@ -1,5 +1,6 @@
 // trace: reads the driver libraries' traffic trace.
 #include <QJsonDocument>
+#include <optional>
 
 #include "ctl/Commands.h"
 #include "ctl/CtlTexts.h"
@@ -63,11 +64,13 @@ int Trace(CommandContext& c) {
     c.out.flush();
   };
 
+  // Following, Ctrl-C ends the reading (from the start, however long the
+  // file); the statistics, if asked for, follow.
+  std::optional<Interrupt> interrupt;
+  if (c.parser.isSet("follow")) interrupt.emplace();
   take(reader.ReadLines());
-  if (c.parser.isSet("follow")) {
-    // Ctrl-C ends the reading; the statistics, if asked for, follow.
-    Interrupt interrupt;
-    while (!interrupt.WaitMicros(kFollowPollMicros)) take(reader.ReadLines());
+  if (interrupt) {
+    while (!interrupt->WaitMicros(kFollowPollMicros)) take(reader.ReadLines());
     take(reader.ReadLines());  // what came since the last look
   }
   if (statsOnly) {

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 
 #include "tests/e2e/CtlEndToEnd.h"
@@ -159,6 +160,21 @@ TEST_F(CtlEndToEnd, TheTraceFileComesFromTheEnvironmentOrDriversIniAndMayBeUnwri
                        ": složka neexistuje. Spojení s modulem pracuje dál bez záznamu.\n");
 }
 
+// True once the process holds SIGINT back (Ctrl-C is then taken over), within 5 s.
+bool HoldsSigint(const QProcess& p) {
+  for (int i = 0; i < 500; ++i) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("SigBlk:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) & 0x2)) {
+        return true;
+      }
+    }
+    QThread::msleep(10);
+  }
+  return false;
+}
+
 TEST_F(CtlEndToEnd, TraceFollowShowsTheExchangesOfAnotherProgramUntilCtrlC) {
   const QString tracePath = tmp_.filePath("bus.trace");
   QFile(tracePath).open(QIODevice::WriteOnly);
@@ -166,6 +182,7 @@ TEST_F(CtlEndToEnd, TraceFollowShowsTheExchangesOfAnotherProgramUntilCtrlC) {
   Start(follow, {"trace", tracePath, "--follow", "--stats", "--json"});
   QProcess lines;
   Start(lines, {"trace", tracePath, "--follow"});
+  ASSERT_TRUE(HoldsSigint(follow) && HoldsSigint(lines));
 
   env_["QR360_TRACE"] = tracePath;
   const CtlRun r = Ctl(QStringList{"identify"} + Lan());
