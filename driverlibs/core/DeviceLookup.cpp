@@ -13,21 +13,25 @@
 namespace zdrv {
 namespace {
 
-std::string LibraryDirectory() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&LibraryDirectory), &info) == 0 || info.dli_fname == nullptr) {
-    return ".";
-  }
-  const std::string path = info.dli_fname;
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 std::string DriversIniPath() {
   return LibraryDirectory() + "/drivers.ini";
 }
 
 }  // namespace
+
+std::string LibraryFile() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LibraryFile), &info) == 0 || info.dli_fname == nullptr) {
+    return {};
+  }
+  return info.dli_fname;
+}
+
+std::string LibraryDirectory() {
+  const std::string path = LibraryFile();
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
 
 std::optional<std::string> DriversIniValue(const std::string& section, const std::string& key) {
   return devicemap::IniValue(DriversIniPath(), section, key);

@@ -7,6 +7,11 @@
 
 namespace zdrv {
 
+// The path of the driver library this code runs in ("" when unknown), and
+// its folder ("." when unknown).
+std::string LibraryFile();
+std::string LibraryDirectory();
+
 // Value of a key in drivers.ini beside this library (section and key names
 // without regard to case).
 std::optional<std::string> DriversIniValue(const std::string& section, const std::string& key);
