@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "driver/DriverPlaces.h"
 #include "driverlibs/core/DeviceLookup.h"
 
 std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& devices,
@@ -54,9 +55,9 @@ std::vector<PortRow> MachinePorts(const QString& driverDirectory) {
            {QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*"), QStringLiteral("ttyS*")},
            QDir::System | QDir::NoDotAndDotDot, QDir::Name))
     devices << dev.filePath(n);
-  return PortRows(byId, devices, ComDevices(driverDirectory + QStringLiteral("/drivers.ini")),
-                  [](const QString& p) {
-                    const QString c = QFileInfo(p).canonicalFilePath();
-                    return c.isEmpty() ? p : c;
-                  });
+  const auto ini = QString::fromStdString(places::DriversIni(driverDirectory.toStdString()));
+  return PortRows(byId, devices, ComDevices(ini), [](const QString& p) {
+    const QString c = QFileInfo(p).canonicalFilePath();
+    return c.isEmpty() ? p : c;
+  });
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "driver/DriverPlaces.h"
+
 namespace zdrv {
 namespace {
 
@@ -60,7 +62,7 @@ std::string LibraryDirectory() {
 }
 
 std::string DriversIniPath() {
-  return LibraryDirectory() + "/drivers.ini";
+  return places::DriversIni(LibraryDirectory());
 }
 
 }  // namespace
