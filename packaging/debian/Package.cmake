@@ -4,14 +4,16 @@
 # stripped, its dependencies computed from the binaries by dpkg-shlibdeps.
 
 # The newest entry of the changelog names the version that is built.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog)
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog _top LIMIT_COUNT 1)
 if(NOT _top MATCHES "^qr360 \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/debian/changelog: the newest entry is not version "
     "${PROJECT_VERSION}: ${_top}")
 endif()
 
-# What only the package holds: copyright, changelog (gzip -n, as the man
-# pages), lintian's overrides.
+# What only the package holds: copyright and changelog (gzip -n, as the man
+# pages). Lintian finds no error or warning, so there are no overrides; one
+# would go to usr/share/lintian/overrides/qr360 with its reason beside it.
 set(_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${_changelog}
   COMMAND gzip -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/changelog > ${_changelog}
@@ -19,15 +21,13 @@ add_custom_command(OUTPUT ${_changelog}
 add_custom_target(qr360_debian_changelog ALL DEPENDS ${_changelog})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${_changelog}
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT system EXCLUDE_FROM_ALL)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME qr360
-  COMPONENT system EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qr360)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "QR-360 maintainers <maintainers@qr360.example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 # DESTDIR staging: /etc/qr360 and the desktop entry's Exec come out right.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS

@@ -82,7 +82,9 @@ for f in /usr/bin/qr360 /usr/bin/qr360ctl /usr/bin/qr360-sim "$drivers/ZCOM380.s
   /usr/share/doc/qr360/copyright; do
   [ -e "$f" ] || fail "not installed: $f"
 done
-ls /usr/bin/*.so /usr/bin/drivers.ini 2>/dev/null && fail "driver files in /usr/bin"
+for f in ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so drivers.ini; do
+  [ ! -e "/usr/bin/$f" ] || fail "$f in /usr/bin"
+done
 dpkg-query -W -f='${Conffiles}\n' qr360 | grep -q '^ /etc/qr360/drivers.ini ' || fail "drivers.ini is not a conffile"
 dpkg-query -W -f='${Depends}\n' qr360 | grep -q 'libqt6core6' || fail "Depends lacks Qt: $(dpkg-query -W -f='${Depends}' qr360)"
 dpkg -L qr360 >"$tmp/files"
