@@ -33,17 +33,18 @@ if [ -n "$state" ] && [ "$state" != "not-installed" ]; then
   skip "a qr360 package is on this machine ($state); the test does not replace it"
 fi
 [ ! -e /etc/qr360 ] || skip "/etc/qr360 exists without the package; the test does not touch it"
+[ ! -e /usr/bin/W_qr360.ini ] || skip "/usr/bin/W_qr360.ini exists; the test does not touch it"
 
 tmp="$(mktemp -d)"
 sim=""
-# Whatever happens, the machine is left as it was: no package, no /etc/qr360
-# (it was not there before).
+# Whatever happens, the machine is left as it was: no package, no /etc/qr360,
+# no settings in /usr/bin (they were not there before).
 cleanup() {
   if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; fi
   if dpkg-query -W -f='${db:Status-Status}' qr360 2>/dev/null | grep -qv '^not-installed$'; then
     dpkg --purge qr360 >/dev/null 2>&1 || true
   fi
-  rm -rf /etc/qr360 "$tmp"
+  rm -rf /etc/qr360 /usr/bin/W_qr360.ini "$tmp"
 }
 trap cleanup EXIT
 fail() {
