@@ -49,21 +49,21 @@ ParameterLayout LayoutForKind(const TData& data, int kind) {
   switch (kind) {
     case kind::kCom:
       l.edit2Visible = true;
-      l.label3 = QStringLiteral("Číslo portu COMx");
+      l.label3 = texts::init::kComPort;
       l.edit2 = QString::number(data.ComPort);
       break;
     case kind::kIsa:
       l.edit2Visible = true;
-      l.label3 = QStringLiteral("Bázová adresa KD-380");
+      l.label3 = texts::init::kIsaBase;
       l.edit2 = IsaBaseText(data.IsaBaseAddress);
       break;
     case kind::kLanConverter:
       l.edit2Visible = l.edit3Visible = l.edit4Visible = true;
-      l.label3 = QStringLiteral("IP adresa");
+      l.label3 = texts::init::kIpAddress;
       l.edit2 = data.ConverterIpAddress;
-      l.label6 = QStringLiteral("UDP port");
+      l.label6 = texts::init::kUdpPort;
       l.edit3 = QString::number(data.ConverterUdpPort);
-      l.label7 = QStringLiteral("UDP timeout");
+      l.label7 = texts::init::kUdpTimeout;
       l.edit4 = QString::number(data.ConverterUdpTimeout);
       break;
     default:  // PCI card, USB converter and anything else: no parameters

@@ -20,6 +20,9 @@ class SimProcess {
   int UdpPort() const { return udpPort_; }
   // Runs a console command; returns its first answer line ("ok", ...).
   std::string Command(const std::string& line);
+  // Ends the simulator at once (SIGKILL), as a pulled plug would: its end of
+  // the pseudo-terminal hangs up.
+  void Kill();
 
  private:
   std::string ReadLine(int timeoutMs);
