@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "devicemap/DriversIni.h"
 #include "driver/DriverPlaces.h"
-#include "driverlibs/core/DeviceLookup.h"
 
 std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& devices,
                               const QMap<int, QString>& comDevices,
@@ -31,7 +31,7 @@ std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& device
 QMap<int, QString> ComDevices(const QString& driversIni) {
   QMap<int, QString> com;
   QSet<int> seen;  // the first COMn entry counts, as for the driver
-  for (const auto& [k, v] : zdrv::IniSection(driversIni.toStdString(), "ZCOM380")) {
+  for (const auto& [k, v] : devicemap::IniSection(driversIni.toStdString(), "ZCOM380")) {
     const QString key = QString::fromStdString(k);
     if (!key.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive)) continue;
     bool ok = false;

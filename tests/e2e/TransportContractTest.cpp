@@ -5,8 +5,10 @@
 // failed exchange keeps the line quiet until its window has ended, and COM n
 // without a drivers.ini entry is /dev/ttyS<n-1>.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -184,7 +186,15 @@ TEST_F(TransportContractTest, AnEarlyFailureKeepsTheLineQuietUntilItsWindowEnds)
     const auto start = Clock::now();
     TCommandBytes bytes{};
     EXPECT_EQ(Send(cmd::Identify, 0, bytes), kIoError);
-    ASSERT_EQ(dup2(kept, line), line);
+    if (kind == kCom) {
+      // On a serial line that error means the device has gone: the driver
+      // has closed its descriptor and opens the device again by its path at
+      // the next exchange. The test lets go of the real one as a gone device would.
+      EXPECT_EQ(fcntl(line, F_GETFD), -1);
+      ioctl(kept, TIOCNXCL);
+    } else {
+      ASSERT_EQ(dup2(kept, line), line);
+    }
     close(kept);
     close(hungUp);
 
