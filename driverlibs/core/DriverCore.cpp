@@ -52,8 +52,12 @@ int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mod
   return Guarded([&] {
     Connection* c = Find(handle);
     if (c == nullptr) return static_cast<int32_t>(kBadHandle);
-    const int32_t result = c->transport->Configure(baud, timing);
+    const bool scan = mode == kSetConfigScanMode;
+    if (scan && timing < 0) return static_cast<int32_t>(kBadConfig);
+    // In scan mode the timing value is the module's turnaround in ms, not a timing code.
+    const int32_t result = c->transport->Configure(baud, scan ? 1 : timing);
     if (result == kOk) {
+      c->transport->SetWindowOverride(scan ? ScanWindowMicros(baud, timing) : 0);
       c->baud = baud;
       c->timing = timing;
       c->mode = mode;

@@ -6,12 +6,20 @@
 #include <cstdint>
 #include <memory>
 
+#include "driver/ZDriverApi.h"
 #include "driverlibs/core/StatusTexts.h"
 #include "driverlibs/core/Transport.h"
 
 namespace zdrv {
 
 inline constexpr int32_t kDriverVersion = 100;  // 1.00
+
+// The reply window of a bus scan: both frames' wire time at the rate and the
+// module's turnaround.
+inline int64_t ScanWindowMicros(int32_t baud, int32_t turnaroundMs) {
+  return zframe::WireMicros(2 * zframe::kFrameSize, static_cast<uint32_t>(baud)) +
+         int64_t{turnaroundMs} * 1000;
+}
 
 // Runs f and turns anything thrown into kIoError: nothing crosses an entry.
 template <typename F>

@@ -68,7 +68,8 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
     if (const int32_t reopened = Reopen(); reopened != kOk) return reopened;
   }
   const int32_t quiet = AwaitQuiet();
-  const int64_t deadline = NowMicros() + ReplyWindowMicros();
+  const int64_t deadline =
+      NowMicros() + (windowOverride_ > 0 ? windowOverride_ : ReplyWindowMicros());
   int32_t result = quiet;
   if (result == kOk) result = SendRequest(request, deadline);
   if (result == kOk) result = ReceiveReply(request, deadline, reply);

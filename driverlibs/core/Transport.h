@@ -30,6 +30,10 @@ class Transport {
   // How long the reply may take, counted from the start of the exchange.
   virtual int64_t ReplyWindowMicros() const = 0;
 
+  // A reply window that replaces the transport's own (a bus scan's short
+  // wait per address); 0 restores the transport's own.
+  void SetWindowOverride(int64_t micros) { windowOverride_ = micros; }
+
  protected:
   // Takes ownership of a non-blocking descriptor (-1: not open yet).
   explicit Transport(int fd) : fd_(fd) {}
@@ -55,6 +59,9 @@ class Transport {
 
   int64_t quietUntil_ = 0;  // end of the last failed exchange's reply window
   bool gone_ = false;       // the device vanished during this exchange
+
+  // SetWindowOverride's window; 0: ReplyWindowMicros().
+  int64_t windowOverride_ = 0;
 };
 
 // Monotonic clock in microseconds.

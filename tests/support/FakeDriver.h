@@ -38,6 +38,7 @@ struct State {
   std::string initIpText;               // IP text read through the block during the call
 
   int32_t setConfigResult = 0;
+  std::function<int32_t(int32_t mode)> setConfigResultOfMode;  // over setConfigResult when set
   std::array<int32_t, 4> setConfigArgs{};
 
   // Scripted Send, used when no handler is set.

@@ -46,6 +46,7 @@ ZDRIVER_EXPORT int32_t ENTRY(SetConfig)(int32_t handle, int32_t baud, int32_t ti
                                         int32_t mode) {
   Driver().calls.push_back({"SetConfig", Driver().setConfigResult});
   Driver().setConfigArgs = {handle, baud, timing, mode};
+  if (Driver().setConfigResultOfMode) return Driver().setConfigResultOfMode(mode);
   return Driver().setConfigResult;
 }
 

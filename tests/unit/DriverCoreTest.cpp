@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devicemap/DriversIni.h"
+#include "driverlibs/core/DriverCore.h"
 #include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/ReplySearch.h"
 #include "driverlibs/core/StatusTexts.h"
@@ -107,6 +108,20 @@ TEST(ReplySearch, TheEchoOfARequestWhoseCrcLowByteIsItsByte3IsNeverTheReply) {
       EXPECT_EQ(echoThenReply.Reply(), reply);
     }
   }
+}
+
+// A bus scan waits at each address for both frames on the wire and the
+// module's turnaround, not the whole reply window of a connection.
+TEST(ScanWindow, BothFramesWireTimeAndTheTurnaround) {
+  const struct {
+    int32_t baud, turnaroundMs;
+    int64_t micros;
+  } cases[] = {
+      {115200, 10, 1736 + 10000}, {9600, 10, 20833 + 10000},  {600, 10, 333333 + 10000},
+      {115200, 0, 1736},          {19200, 25, 10416 + 25000},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(zdrv::ScanWindowMicros(c.baud, c.turnaroundMs), c.micros) << c.baud;
 }
 
 TEST(OpenFailure, TheReasonSaysWhatToDo) {
