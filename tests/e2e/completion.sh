@@ -3,8 +3,8 @@
 # The bash completion of qr360ctl: what it offers on a few lines, with and
 # without '=' among bash's word-break characters; and that it offers what the
 # program takes: the commands and each command's options as their --help
-# lists them, and config set keys, range names, rates and interface kinds
-# that the program accepts.
+# lists them, and config set keys, range names, CSV dialects, rates and
+# interface kinds that the program accepts.
 #   completion.sh COMPLETION_FILE QR360CTL
 set -uo pipefail
 # shellcheck disable=SC1090
@@ -51,6 +51,9 @@ for breaks in $' \t\n"\'><=;|&(:' $' \t\n'; do
   expect "qr360ctl config set the" "thermometer="
   expect "qr360ctl config set address=1 ain-range=TCtypK" "${kept}TCtypK"
   expect "qr360ctl config set ain-range=Pt100E" "${kept}Pt100E\\(0.0385\\)"
+  expect "qr360ctl config set ain3-range=BIN1" "${kept/ain/ain3}BIN16x ${kept/ain/ain3}BIN1x"
+  expect "qr360ctl calibrate " "current voltage"
+  expect "qr360ctl watch --csv-dialect " "cs machine"
   if [[ $breaks == *=* ]]; then
     expect "qr360ctl scan --interface=l" "lan"
   else
@@ -102,6 +105,10 @@ done
 while read -r range; do
   accepted config set "ain-range=$range" || fail "range name $range is refused"
 done < <(_qr360ctl_values ain-range)
+accepted watch --once --csv-dialect nonsense && fail "a bad CSV dialect passes: the check below proves nothing"
+while read -r dialect; do
+  accepted watch --once --csv-dialect "$dialect" || fail "CSV dialect $dialect is refused"
+done < <(_qr360ctl_values --csv-dialect)
 while read -r rate; do
   accepted identify --baud "$rate" || fail "rate $rate is refused"
 done < <(_qr360ctl_values --baud)
