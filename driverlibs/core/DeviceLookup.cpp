@@ -9,15 +9,9 @@
 #include <vector>
 
 #include "devicemap/DriversIni.h"
+#include "driver/DriverPlaces.h"
 
 namespace zdrv {
-namespace {
-
-std::string DriversIniPath() {
-  return LibraryDirectory() + "/drivers.ini";
-}
-
-}  // namespace
 
 std::string LibraryFile() {
   Dl_info info{};
@@ -31,6 +25,10 @@ std::string LibraryDirectory() {
   const std::string path = LibraryFile();
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string DriversIniPath() {
+  return places::DriversIni(LibraryDirectory());
 }
 
 std::optional<std::string> DriversIniValue(const std::string& section, const std::string& key) {

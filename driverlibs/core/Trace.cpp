@@ -35,7 +35,9 @@ LibraryTrace& Library() {
     if (const char* env = std::getenv("QR360_TRACE"); env != nullptr && *env != '\0') {
       path = env;
     } else if (auto ini = DriversIniValue("trace", "file"); ini && !ini->empty()) {
-      path = ini->front() == '/' ? *ini : LibraryDirectory() + "/" + *ini;
+      const std::string iniPath = DriversIniPath();
+      const std::string iniFolder = iniPath.substr(0, iniPath.rfind('/'));
+      path = ini->front() == '/' ? *ini : iniFolder + "/" + *ini;
     }
     if (!path.empty()) lt.file = std::make_unique<trace::TraceFile>(path);
     return lt;
