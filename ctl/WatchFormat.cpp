@@ -6,16 +6,11 @@
 #include "live/AnalogPoll.h"
 #include "live/StatusRegister.h"
 
-namespace {
-
-// A CSV field: quoted when it holds a comma, a quote or a line break.
-QString Field(const QString& text) {
+QString CsvField(const QString& text) {
   if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
   QString t = text;
   return u'"' + t.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
-
-}  // namespace
 
 QString IsoLocalTime(const QDateTime& time) {
   const QDateTime local = time.toLocalTime();
@@ -48,7 +43,7 @@ QString CsvRow(const QDateTime& time, int64_t elapsedMs, const WatchSample& s,
     f << ValueText(s.ain, c) << ValueText(s.temperature, c) << MaskText(s.din)
       << MaskText(s.statusRegister) << QString();
   } else {
-    f << QString() << QString() << QString() << QString() << Field(errorText);
+    f << QString() << QString() << QString() << QString() << CsvField(errorText);
   }
   return f.join(u',');
 }

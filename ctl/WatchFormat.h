@@ -14,6 +14,9 @@
 // "2024-05-06T14:03:07.120+02:00"
 QString IsoLocalTime(const QDateTime& time);
 
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+QString CsvField(const QString& text);
+
 // A measured value (the reply's value bytes) with its unit, as the analog
 // values window shows it: "12,345 V" under Czech regional settings.
 QString ValueWithUnit(const TCommandBytes& bytes, const QString& unit, const QLocale& locale);

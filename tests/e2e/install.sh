@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: the utility, its driver libraries,
-# drivers.ini, qr360ctl and the virtual module side by side, a valid desktop
-# entry, no path into the build tree, a program that starts from there and
+# drivers.ini, qr360ctl, qr360-trend and the virtual module side by side, valid
+# desktop entries, no path into the build tree, a program that starts from there and
 # keeps its settings in the user's configuration folder when its own folder is
 # not writable, and installed drivers that reach the virtual module.
 set -euo pipefail
@@ -10,12 +10,13 @@ tmp="$(mktemp -d)"
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in qr360 qr360ctl qr360-sim drivers.ini ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so; do
+for f in qr360 qr360ctl qr360-trend qr360-sim drivers.ini ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so; do
   [ -e "$prefix/bin/$f" ] || { echo "missing: bin/$f"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/qr360.desktop"
+desktop-file-validate "$prefix/share/applications/qr360-trend.desktop"
 [ -s "$prefix/share/icons/hicolor/scalable/apps/qr360.svg" ] || { echo "no icon"; exit 1; }
-if readelf -d "$prefix/bin/qr360" "$prefix"/bin/*.so | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+if readelf -d "$prefix/bin/qr360" "$prefix/bin/qr360-trend" "$prefix"/bin/*.so | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
   echo "an installed file still points into the build tree"; exit 1
 fi
 

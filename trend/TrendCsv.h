@@ -1,0 +1,28 @@
+// A trend run as the machine CSV of "qr360ctl watch" and back: the columns
+// time, elapsed_ms, ain0 [unit], temperature [unit], din, status and error,
+// with a column "ainN [unit]" after ain0 for each other analog input that
+// was read. The trend reads neither the digital inputs nor the status
+// register, so its din and status fields stay empty.
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "trend/SampleStore.h"
+
+// The value columns of an export: input 0 and the temperature always, the
+// other inputs when the run read them.
+ChannelSet CsvColumns(ChannelSet recorded);
+QString TrendCsvHeader(const TSampleStore& store, ChannelSet columns);
+QString TrendCsvRow(const TSampleStore& store, const TrendSample& sample, ChannelSet columns);
+// The whole run; false when the device refuses the text.
+bool WriteTrendCsv(const TSampleStore& store, QIODevice& out);
+
+// The fields of one CSV record (quotes around a field, "" for a quote in it).
+QStringList SplitCsvRecord(const QString& record);
+
+// Reads a watch CSV into an empty store. On failure error names the row and
+// what is wrong with it, and the store holds the rows before it.
+bool ReadWatchCsv(QIODevice& in, TSampleStore& store, QString& error);
