@@ -59,7 +59,7 @@ struct TSampleStore::BlockRange {
 
 struct TSampleStore::Chunk {
   ChannelSet channels = 0;
-  int slots = 0;
+  int slotCount = 0;
   int64_t firstIndex = 0;
   int count = 0;
   int64_t firstMs = 0, lastMs = 0;
@@ -69,7 +69,7 @@ struct TSampleStore::Chunk {
   std::vector<RunningStats> stats;  // per slot
   std::vector<uint32_t> lastRaw;    // per slot
   std::vector<Block> blocks;
-  std::vector<BlockRange> ranges;  // block b, slot s at b * slots + s
+  std::vector<BlockRange> ranges;  // block b, slot s at b * slotCount + s
 };
 
 // A sample or a block as the curve sees it.
@@ -126,16 +126,16 @@ TSampleStore::Chunk& TSampleStore::ChunkFor(const TrendSample& sample) {
   }
   auto chunk = std::make_unique<Chunk>();
   chunk->channels = sample.channels;
-  chunk->slots = ChannelCount(sample.channels);
+  chunk->slotCount = ChannelCount(sample.channels);
   chunk->firstIndex = count_;
   chunk->firstMs = sample.elapsedMs;
   const auto n = static_cast<size_t>(limits_.chunkSamples);
   chunk->columns.elapsed.reserve(n);
   chunk->columns.wall.reserve(n);
   chunk->columns.status.reserve(n);
-  chunk->columns.raw.reserve(n * chunk->slots);
-  chunk->stats.resize(chunk->slots);
-  chunk->lastRaw.resize(chunk->slots);
+  chunk->columns.raw.reserve(n * chunk->slotCount);
+  chunk->stats.resize(chunk->slotCount);
+  chunk->lastRaw.resize(chunk->slotCount);
   chunks_.push_back(std::move(chunk));
   return *chunks_.back();
 }
@@ -169,10 +169,10 @@ bool TSampleStore::Append(const TrendSample& s) {
   const int at = i % limits_.blockSamples;
   if (at == 0) {
     c.blocks.push_back(Block{s.elapsedMs, s.elapsedMs, 0, false});
-    c.ranges.resize(c.ranges.size() + c.slots);
+    c.ranges.resize(c.ranges.size() + c.slotCount);
   }
   Block& block = c.blocks.back();
-  BlockRange* ranges = &c.ranges[(c.blocks.size() - 1) * c.slots];
+  BlockRange* ranges = &c.ranges[(c.blocks.size() - 1) * c.slotCount];
   c.columns.elapsed.push_back(s.elapsedMs);
   c.columns.wall.push_back(s.wallMs);
   c.columns.status.push_back(s.status);
@@ -233,12 +233,12 @@ std::shared_ptr<const TSampleStore::Columns> TSampleStore::ColumnsOf(int index) 
   const auto n = static_cast<size_t>(chunk.count);
   if (!spill_->seek(chunk.offset) || !ReadColumn(*spill_, columns->elapsed, n) ||
       !ReadColumn(*spill_, columns->wall, n) || !ReadColumn(*spill_, columns->status, n) ||
-      !ReadColumn(*spill_, columns->raw, n * chunk.slots)) {
+      !ReadColumn(*spill_, columns->raw, n * chunk.slotCount)) {
     // Times from the thinned blocks keep the order; every sample reads as failed.
     columns->elapsed.assign(n, chunk.firstMs);
     columns->wall.assign(n, 0);
     columns->status.assign(n, kUnreadable);
-    columns->raw.assign(n * chunk.slots, 0);
+    columns->raw.assign(n * chunk.slotCount, 0);
     for (size_t b = 0; b < chunk.blocks.size(); ++b) {
       const size_t first = b * limits_.blockSamples;
       for (size_t i = first; i < first + chunk.blocks[b].count && i < n; ++i)
@@ -258,7 +258,7 @@ TrendSample TSampleStore::SampleOf(const Chunk& chunk, const Columns& c, int i) 
   s.channels = chunk.channels;
   for (int ch = 0, slot = 0; ch < kTrendChannels; ++ch) {
     if (HasChannel(chunk.channels, ch))
-      s.raw[ch] = c.raw[static_cast<size_t>(i) * chunk.slots + slot++];
+      s.raw[ch] = c.raw[static_cast<size_t>(i) * chunk.slotCount + slot++];
   }
   return s;
 }
@@ -302,7 +302,7 @@ SpanStats TSampleStore::Stats(int channel, int64_t fromMs, int64_t toMs) const {
     const Columns& c = *columns;
     for (int i = 0; i < chunk.count; ++i) {
       if (c.elapsed[i] < fromMs || c.elapsed[i] > toMs || c.status[i] != 0) continue;
-      const uint32_t raw = c.raw[static_cast<size_t>(i) * chunk.slots + slot];
+      const uint32_t raw = c.raw[static_cast<size_t>(i) * chunk.slotCount + slot];
       out.stats.Add(RawValue(raw));
       out.lastRaw = raw;
     }
@@ -347,7 +347,7 @@ std::vector<TSampleStore::Item> TSampleStore::RawItems(int channel, int64_t from
       item.any = has && c.status[i] == 0;
       item.broken = !item.any;
       if (item.any) {
-        item.min = item.max = RawValue(c.raw[static_cast<size_t>(i) * chunk.slots + slot]);
+        item.min = item.max = RawValue(c.raw[static_cast<size_t>(i) * chunk.slotCount + slot]);
       }
       if (item.t0 < fromMs) {
         before = item;
@@ -382,7 +382,7 @@ std::vector<TSampleStore::Item> TSampleStore::BlockItems(int channel, int64_t fr
       item.t0 = block.firstMs;
       item.broken = block.broken || !has;
       if (has) {
-        const BlockRange& r = chunk.ranges[bi * chunk.slots + slot];
+        const BlockRange& r = chunk.ranges[bi * chunk.slotCount + slot];
         item.any = r.minAt != kNone;
         // Where in the block its minimum and maximum lie, from their places.
         const double step =

@@ -47,13 +47,16 @@ struct SpanStats {
 // A piece of a curve without a gap, in (elapsed ms, value).
 using TracePolyline = QList<QPointF>;
 
+// How the store divides its samples.
+struct TrendStoreLimits {
+  int chunkSamples = 4096;
+  int blockSamples = 64;  // samples per thinned block; divides chunkSamples
+  int memoryChunks = 64;  // chunks whose samples stay in memory, the newest one included
+};
+
 class TSampleStore {
  public:
-  struct Limits {
-    int chunkSamples = 4096;
-    int blockSamples = 64;  // samples per thinned block; divides chunkSamples
-    int memoryChunks = 64;  // chunks whose samples stay in memory, the newest one included
-  };
+  using Limits = TrendStoreLimits;
 
   TSampleStore();
   explicit TSampleStore(Limits limits);

@@ -1,5 +1,6 @@
 #include "trend/TrendChart.h"
 
+#include <QDateTime>
 #include <QDateTimeAxis>
 #include <QGraphicsItem>
 #include <QLegendMarker>

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include "common/StatusLine.h"
 #include "ctl/Session.h"
-#include "trend/TrendTexts.h"
 
 namespace {
 // A connection that could not be initialised is tried again at most this often.

@@ -56,7 +56,8 @@ class TrendEndToEnd : public SimulatorTest {
 
 TEST_F(TrendEndToEnd, AVoltageStepIsAStepInTheSeriesAndTheStatistics) {
   Start();
-  EXPECT_TRUE(window_->windowTitle().endsWith("QR-360 v.1.00")) << window_->windowTitle();
+  EXPECT_TRUE(window_->windowTitle().endsWith("QR-360 v.1.00"))
+      << qPrintable(window_->windowTitle());
   ASSERT_EQ(sim_.Command("volt 0 2.5"), "ok");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Holds(window_->Store(), 2.5); }, 10'000));
   ASSERT_EQ(sim_.Command("volt 0 4.5"), "ok");
@@ -113,13 +114,14 @@ TEST_F(TrendEndToEnd, AnUnansweredRequestIsAGapAndTheExportReadsBackAsWatchCsv) 
   const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
   EXPECT_EQ(lines[0], CsvHeader(WatchUnits{QStringLiteral("V"), QStringLiteral("°C")}));
   EXPECT_EQ(lines.size() - 1, exported);
-  EXPECT_TRUE(lines[failedIndex + 1].endsWith(",,,,, Modul neodpovídá")) << lines[failedIndex + 1];
-  EXPECT_TRUE(lines[1].endsWith(",1.0000,22.5,,,")) << lines[1];
+  EXPECT_TRUE(lines[failedIndex + 1].endsWith(",,,,, Modul neodpovídá"))
+      << qPrintable(lines[failedIndex + 1]);
+  EXPECT_TRUE(lines[1].endsWith(",1.0000,22.5,,,")) << qPrintable(lines[1]);
 
   file.seek(0);
   TSampleStore back;
   QString error;
-  ASSERT_TRUE(ReadWatchCsv(file, back, error)) << error;
+  ASSERT_TRUE(ReadWatchCsv(file, back, error)) << qPrintable(error);
   EXPECT_EQ(back.Count(), lines.size() - 1);
   EXPECT_EQ(back.FailedCount(), 1);
   EXPECT_EQ(back.At(failedIndex).elapsedMs, gapMs);

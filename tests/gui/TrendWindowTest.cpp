@@ -169,7 +169,7 @@ TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
 
   TForm16 recorded;
   QString error;
-  ASSERT_TRUE(recorded.Open(csv, error)) << error;
+  ASSERT_TRUE(recorded.Open(csv, error)) << qPrintable(error);
   EXPECT_EQ(recorded.windowTitle(), "Trend analogových vstupů – run.csv");
   EXPECT_EQ(recorded.Store().Count(), 600);
   EXPECT_EQ(recorded.View().From(), 0);  // the whole file
@@ -180,7 +180,7 @@ TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
 
   TForm16 broken;
   EXPECT_FALSE(broken.Open(dir.filePath("run.png"), error));
-  EXPECT_TRUE(error.startsWith("Soubor není záznam")) << error;
+  EXPECT_TRUE(error.startsWith("Soubor není záznam")) << qPrintable(error);
 }
 
 TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
@@ -191,7 +191,7 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
   auto line = ParseTrendCommandLine(
       {"qr360-trend", "--address", "12", "--interval", "100", "--inputs", "0-1,t"}, settings,
       error);
-  ASSERT_TRUE(line) << error;
+  ASSERT_TRUE(line) << qPrintable(error);
   EXPECT_EQ(line->controls.edit1, "12");
   EXPECT_EQ(line->controls.edit2, "3");  // the port from the settings
   EXPECT_EQ(line->settings.intervalMs, 100);
@@ -217,7 +217,7 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
   for (const auto& c : bad) {
     error.clear();
     EXPECT_FALSE(ParseTrendCommandLine(c.args, settings, error)) << c.error;
-    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << error;
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << qPrintable(error);
   }
 }
 

@@ -90,16 +90,16 @@ TEST_F(TrendCsv, ExportIsWhatQr360ctlWatchWritesWithoutDinAndStatus) {
                               s.Ok() ? QString() : store_.StatusText(s.status)));
     expected[4].clear();  // din
     expected[5].clear();  // status register
-    EXPECT_EQ(SplitCsvRecord(lines[row]), expected) << lines[row];
+    EXPECT_EQ(SplitCsvRecord(lines[row]), expected) << qPrintable(lines[row]);
     ++row;
   });
-  EXPECT_TRUE(lines[4].endsWith(",,,,,\" a, \"\"b\"\"\"")) << lines[4];
+  EXPECT_TRUE(lines[4].endsWith(",,,,,\" a, \"\"b\"\"\"")) << qPrintable(lines[4]);
 }
 
 TEST_F(TrendCsv, ExportReadsBackSampleForSample) {
   TSampleStore back;
   QString error;
-  ASSERT_TRUE(Read(Export(store_), back, error)) << error;
+  ASSERT_TRUE(Read(Export(store_), back, error)) << qPrintable(error);
   ASSERT_EQ(back.Count(), store_.Count());
   EXPECT_EQ(back.Unit(0), "V");
   EXPECT_EQ(back.Unit(kTemperatureChannel), "°C");
@@ -129,12 +129,12 @@ TEST_F(TrendCsv, OtherInputsGetColumnsAfterInput0) {
   const QStringList lines = Lines(csv);
   EXPECT_EQ(lines[0],
             "time,elapsed_ms,ain0 [V],ain2 [mA],ain5 [ohm],temperature [°C],din,status,error");
-  EXPECT_TRUE(lines[1].endsWith(",0,4.5000,,,21.9,,,")) << lines[1];  // not read yet
-  EXPECT_TRUE(lines[6].endsWith(",500,1,2.2,5,,,,")) << lines[6];     // no temperature
+  EXPECT_TRUE(lines[1].endsWith(",0,4.5000,,,21.9,,,")) << qPrintable(lines[1]);  // not read yet
+  EXPECT_TRUE(lines[6].endsWith(",500,1,2.2,5,,,,")) << qPrintable(lines[6]);     // no temperature
 
   TSampleStore back;
   QString error;
-  ASSERT_TRUE(Read(csv, back, error)) << error;
+  ASSERT_TRUE(Read(csv, back, error)) << qPrintable(error);
   EXPECT_EQ(back.Unit(5), "ohm");
   EXPECT_EQ(back.At(5).channels, s.channels);
   EXPECT_EQ(back.At(5).raw, s.raw);
@@ -155,7 +155,7 @@ TEST(TrendCsvRead, AWatchFileOfQr360ctlOpens) {
                       "\r\n" + CsvRow(t.addMSecs(1000), 1000, ok, {}) + "\n";
   TSampleStore store;
   QString error;
-  ASSERT_TRUE(Read(csv.toUtf8(), store, error)) << error;
+  ASSERT_TRUE(Read(csv.toUtf8(), store, error)) << qPrintable(error);
   ASSERT_EQ(store.Count(), 3);
   EXPECT_EQ(store.Unit(0), "mV");
   EXPECT_EQ(store.Unit(kTemperatureChannel), "d");
@@ -187,8 +187,8 @@ TEST(TrendCsvRead, AFileThatIsNoWatchRecordNamesTheRow) {
   for (const auto& c : cases) {
     TSampleStore store;
     QString error;
-    EXPECT_FALSE(Read(c.text.toUtf8(), store, error)) << c.text;
-    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << error;
+    EXPECT_FALSE(Read(c.text.toUtf8(), store, error)) << qPrintable(c.text);
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << qPrintable(error);
   }
 }
 

@@ -124,7 +124,7 @@ TEST(TrendStore, MergedSummariesKeepTheSpreadOfALargeMean) {
   a.Merge(b);
   EXPECT_EQ(a.count, 1000);
   EXPECT_NEAR(a.StdDev(), whole.StdDev(), 1e-12);
-  EXPECT_NEAR(a.StdDev(), 0.0081690, 1e-6);
+  EXPECT_NEAR(a.StdDev(), 0.0081710872, 1e-9);
 }
 
 TEST(TrendStore, EverySampleComesBackInOrderAndMemoryStaysBounded) {
@@ -147,7 +147,9 @@ TEST(TrendStore, EverySampleComesBackInOrderAndMemoryStaysBounded) {
     ASSERT_EQ(s.elapsedMs, expected.elapsedMs);
     ASSERT_EQ(s.wallMs, expected.wallMs);
     ASSERT_EQ(s.status, expected.status);
-    if (s.Ok()) ASSERT_EQ(s.raw[0], expected.raw[0]) << i;
+    if (s.Ok()) {
+      ASSERT_EQ(s.raw[0], expected.raw[0]) << i;
+    }
     ++i;
   });
   EXPECT_EQ(i, kCount);
@@ -317,7 +319,9 @@ TEST(TrendChannels, ValueWordsAsTheMachineCsvWritesThem) {
     SCOPED_TRACE(c.text);
     const auto raw = ParseRaw(QString::fromUtf8(c.text));
     EXPECT_EQ(raw, c.raw);
-    if (raw && RawValue(*raw) != 0) EXPECT_EQ(RawText(*raw, QLocale::c()), c.text);
+    if (raw && RawValue(*raw) != 0) {
+      EXPECT_EQ(RawText(*raw, QLocale::c()), c.text);
+    }
   }
   EXPECT_EQ(RawText(12345u | 3u << 24, QLocale(QLocale::Czech)), "12,345");
 }
@@ -327,7 +331,7 @@ TEST(TrendChannels, InputListsOfTheCommandLine) {
     const char* text;
     std::optional<ChannelSet> set;
   } cases[] = {
-      {"0", 0x01},        {"0-5", 0x3F},       {"0-2,5,t", 0x47},     {"T", 0x40},
+      {"0", 0x01},        {"0-5", 0x3F},       {"0-2,5,t", 0x67},     {"T", 0x40},
       {"3,3", 0x08},      {"6", std::nullopt}, {"2-1", std::nullopt}, {"0-1-2", std::nullopt},
       {"", std::nullopt}, {"a", std::nullopt},
   };
