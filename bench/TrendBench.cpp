@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -104,6 +105,11 @@ void Day() {
   const double refreshMs = refresh.nsecsElapsed() / 1e6;
   QApplication::processEvents();
   const TSampleStore& store = window.Store();
+  QTemporaryDir dir;
+  QElapsedTimer exportTime;
+  exportTime.start();
+  const bool exported = window.ExportCsv(dir.filePath(QStringLiteral("day.csv")));
+  const double exportSeconds = exportTime.nsecsElapsed() / 1e9;
   const double columns = TSampleStore::ColumnBytesPerSample(2);
   const double thinned = TSampleStore::ThinnedBytesPerSample(2);
   std::printf(
@@ -112,12 +118,13 @@ void Day() {
       "  computed, all in memory: %.1f MB; kept in memory: %.1f MB (%d of %d chunks spilled, "
       "%.1f MB in the temporary file)\n"
       "  measured: store in memory %.1f MB, resident set of the process %.1f MB more than before\n"
-      "  a refresh of the whole day: %.1f ms\n",
+      "  a refresh of the whole day: %.1f ms; its CSV export: %.1f s (%s, %.0f MB)\n",
       static_cast<long long>(store.Count()), feedSeconds, store.Count() / feedSeconds, columns,
       thinned, store.Count() * (columns + thinned) / 1048576.0, store.MemoryBytes() / 1048576.0,
       store.SpilledChunks(), static_cast<int>((store.Count() + 4095) / 4096),
       store.SpilledBytes() / 1048576.0, store.MemoryBytes() / 1048576.0, ResidentMb() - rssBefore,
-      refreshMs);
+      refreshMs, exportSeconds, exported ? "written" : "NOT written",
+      QFileInfo(dir.filePath(QStringLiteral("day.csv"))).size() / 1048576.0);
 }
 
 }  // namespace

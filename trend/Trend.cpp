@@ -118,7 +118,7 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
   layout->addWidget(StringGrid1);
   setCentralWidget(central);
 
-  StatusBar1 = new TStatusBar({330, 110, 110, 100}, this);
+  StatusBar1 = new TStatusBar({330, 170, 110, 100}, this);
   setStatusBar(StatusBar1);
   SetPanel(kStatusPanel, texts::status::kEmpty);
 
@@ -140,6 +140,7 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
     view_.ZoomAround(at, factor);
     Refresh();
   });
+  connect(Chart1, &TTrendChart::PlotWidthChanged, this, &TForm16::ScheduleRefresh);
   connect(Chart1, &TTrendChart::ZoomToRequested, this, [this](double a, double b) {
     view_.ZoomTo(a, b);
     Refresh();
@@ -272,7 +273,7 @@ void TForm16::Refresh() {
     tracedWidth_ = width;
     tracedCount_ = store_->Count();
   }
-  SetPanel(kSamplesPanel, kSamples.arg(store_->Count()));
+  SetPanel(kSamplesPanel, kSamples.arg(store_->Count()).arg(store_->FailedCount()));
   ShowState();
 }
 

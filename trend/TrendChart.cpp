@@ -112,7 +112,12 @@ TTrendChart::TTrendChart(QWidget* parent) : QChartView(parent), chart_(new QChar
     legend_[ch] = s;
   }
   item_ = new TCurveItem(this, chart_);
-  connect(chart_, &QChart::plotAreaChanged, this, [this] { item_->PlotChanged(); });
+  connect(chart_, &QChart::plotAreaChanged, this, [this] {
+    item_->PlotChanged();
+    if (PlotWidth() == tracedWidth_) return;
+    tracedWidth_ = PlotWidth();
+    emit PlotWidthChanged();
+  });
   band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
   band_->hide();
   setFocusPolicy(Qt::StrongFocus);
@@ -122,7 +127,7 @@ QColor TTrendChart::ChannelColor(int channel) {
   static const std::array<QColor, kTrendChannels> kColors = {
       QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
       QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-      QColor(0x11, 0x8a, 0x96)};
+      QColor(0x30, 0x30, 0x30)};
   return kColors.at(channel);
 }
 

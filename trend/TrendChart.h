@@ -44,6 +44,8 @@ class TTrendChart : public QChartView {
  signals:
   void ZoomAroundRequested(double anchorMs, double factor);
   void ZoomToRequested(double fromMs, double toMs);
+  // The plot area got wider or narrower: the curves want tracing anew.
+  void PlotWidthChanged();
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
@@ -64,4 +66,5 @@ class TTrendChart : public QChartView {
   ChartCurves curves_;
   QRubberBand* band_;
   int dragStartX_ = -1;
+  int tracedWidth_ = 0;
 };

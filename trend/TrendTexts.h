@@ -29,7 +29,7 @@ inline const std::array<QString, 6> kStatsColumns = {
 inline const QString kStateLive = QStringLiteral("Živě");
 inline const QString kStateStanding = QStringLiteral("Pozastaveno");
 inline const QString kStateFile = QStringLiteral("Záznam ze souboru");
-inline const QString kSamples = QStringLiteral("Vzorků: %1");
+inline const QString kSamples = QStringLiteral("Vzorků: %1, chybných: %2");
 
 inline const QString kCsvFilter = QStringLiteral("Soubory CSV (*.csv)");
 inline const QString kPngFilter = QStringLiteral("Obrázky PNG (*.png)");
@@ -37,7 +37,6 @@ inline const QString kSaveCsvTitle = QStringLiteral("Export záznamu do CSV");
 inline const QString kSavePngTitle = QStringLiteral("Export grafu do PNG");
 inline const QString kSaved = QStringLiteral(" Uloženo: ");
 inline const QString kCannotWrite = QStringLiteral(" Soubor nelze zapsat: ");
-inline const QString kConnecting = QStringLiteral(" Probíhá inicializace připojení");
 
 // Reading a recorded CSV.
 inline const QString kCannotRead = QStringLiteral("Soubor nelze přečíst: ");

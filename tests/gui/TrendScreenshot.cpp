@@ -1,5 +1,6 @@
 #include "tests/gui/TrendScreenshot.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <cmath>
 
@@ -17,6 +18,8 @@ bool SaveTrendWindow(const std::function<bool(QWidget&, const char* name)>& save
   constexpr ChannelSet kChannels = 1 | 1 << kTemperatureChannel;
   TForm16 window(TrendSettings{500, kChannels, 300'000});
   window.resize(900, 600);
+  window.show();  // laid out: the curves are traced for the chart's width
+  QApplication::processEvents();
   const int64_t start = QDateTime::currentMSecsSinceEpoch() - 300'000;
   for (int64_t t = 0; t <= 300'000; t += 500) {
     TrendTick tick;
@@ -28,7 +31,7 @@ bool SaveTrendWindow(const std::function<bool(QWidget&, const char* name)>& save
       tick.units[0] = QStringLiteral("V");
       tick.units[kTemperatureChannel] = QStringLiteral("°C");
     }
-    if (t == 212'000) {  // one request unanswered
+    if (t >= 212'000 && t < 214'000) {  // the module silent for two seconds
       tick.status = 1;
       tick.statusLine = QStringLiteral(" Modul neodpovídá");
     } else {

@@ -80,7 +80,7 @@ TEST_F(TrendWindow, LiveViewFollowsAndShowsTheStatisticsOfTheVisibleSpan) {
   EXPECT_EQ(Cell(form_, 1, 0), "Interní teplota");
   EXPECT_EQ(Cell(form_, 1, 1), "23,4 °C");
   EXPECT_EQ(Panel(form_, 0), " V pořádku");
-  EXPECT_EQ(Panel(form_, 1), "Vzorků: 600");
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 600, chybných: 0");
   EXPECT_EQ(Panel(form_, 2), "Živě");
 
   // Ten more seconds: the span moves on, the 2 V of the first ten seconds leave it.
@@ -98,7 +98,7 @@ TEST_F(TrendWindow, SpaceStandsEndGoesLiveWheelAndDragZoom) {
   Feed(60'000, 69'900);  // polling goes on, the picture stands
   EXPECT_EQ(form_.View().To(), 59'900);
   EXPECT_EQ(form_.Chart()->Curves().toMs, 59'900);
-  EXPECT_EQ(Panel(form_, 1), "Vzorků: 700");
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 700, chybných: 0");
 
   QTest::keyClick(&form_, Qt::Key_End);
   EXPECT_TRUE(form_.View().IsLive());
@@ -138,6 +138,7 @@ TEST_F(TrendWindow, AFailedTickIsAGapInTheCurveAndItsTextInTheStatusBar) {
   form_.TickArrived(Tick(20'100, 0, 1));
   form_.Refresh();
   EXPECT_EQ(Panel(form_, 0), " Modul neodpovídá");
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 202, chybných: 1");
   Feed(20'200, 25'000);
   EXPECT_EQ(Panel(form_, 0), " V pořádku");
   for (int ch : {0, kTemperatureChannel}) {
