@@ -3,7 +3,9 @@
 // --wire-time at 9600 Bd, and how soon it paints while the module does not
 // answer.
 //
-//   trend_bench [SECONDS]   (the CPU run, default 60)
+//   trend_bench [SECONDS] [--no-day]   (the CPU run, default 60; --no-day
+//                                        leaves the simulated day out)
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "connection/Inicializace.h"
@@ -82,6 +85,7 @@ void Run(int ms) {
 void Day() {
   constexpr int64_t kSamples = 864'000;
   const double rssBefore = ResidentMb();
+  const size_t heapBefore = mallinfo2().uordblks;
   TForm16 window(TrendSettings{100, kTwoInputs, 86'400'000});
   window.show();
   QElapsedTimer feed;
@@ -99,6 +103,8 @@ void Day() {
     window.TickArrived(tick);
   }
   const double feedSeconds = feed.nsecsElapsed() / 1e9;
+  const double rssFed = ResidentMb() - rssBefore;
+  const double heapFed = (mallinfo2().uordblks - heapBefore) / 1048576.0;
   QElapsedTimer refresh;
   refresh.start();
   window.Refresh();  // the whole day in view
@@ -117,13 +123,14 @@ void Day() {
       "  per sample: %.0f bytes of columns + %.2f bytes of thinned blocks\n"
       "  computed, all in memory: %.1f MB; kept in memory: %.1f MB (%d of %d chunks spilled, "
       "%.1f MB in the temporary file)\n"
-      "  measured: store in memory %.1f MB, resident set of the process %.1f MB more than before\n"
+      "  measured after feeding: store in memory %.1f MB, heap in use %.1f MB more, resident set "
+      "%.1f MB more than before\n"
       "  a refresh of the whole day: %.1f ms; its CSV export: %.1f s (%s, %.0f MB)\n",
       static_cast<long long>(store.Count()), feedSeconds, store.Count() / feedSeconds, columns,
       thinned, store.Count() * (columns + thinned) / 1048576.0, store.MemoryBytes() / 1048576.0,
       store.SpilledChunks(), static_cast<int>((store.Count() + 4095) / 4096),
-      store.SpilledBytes() / 1048576.0, store.MemoryBytes() / 1048576.0, ResidentMb() - rssBefore,
-      refreshMs, exportSeconds, exported ? "written" : "NOT written",
+      store.SpilledBytes() / 1048576.0, store.MemoryBytes() / 1048576.0, heapFed, rssFed, refreshMs,
+      exportSeconds, exported ? "written" : "NOT written",
       QFileInfo(dir.filePath(QStringLiteral("day.csv"))).size() / 1048576.0);
 }
 
@@ -137,7 +144,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: trend_bench [SECONDS]\n");
     return 2;
   }
-  Day();
+  if (!(argc > 2 && std::string(argv[2]) == "--no-day")) Day();
 
   QTemporaryDir dir;
   SimProcess sim(dir.path().toStdString(), {"--wire-time"});

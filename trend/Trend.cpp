@@ -32,8 +32,10 @@ namespace {
 
 using namespace texts::trend;
 
-// Refreshes come at most this often, however fast the ticks.
+// The curves are drawn anew at most this often, however fast the ticks; the
+// statistics and the sample count at most every kNumbersMs.
 constexpr int kRefreshMs = 100;
+constexpr int kNumbersMs = 500;
 constexpr int kSignificantDigits = 8;
 
 enum Panel { kStatusPanel, kSamplesPanel, kStatePanel, kMessagePanel };
@@ -125,7 +127,7 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setSingleShot(true);
-  connect(Timer1, &QTimer::timeout, this, &TForm16::Refresh);
+  connect(Timer1, &QTimer::timeout, this, [this] { Update(false); });
 
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i < 0) return;
@@ -241,6 +243,10 @@ void TForm16::ScheduleRefresh() {
 }
 
 void TForm16::Refresh() {
+  Update(true);
+}
+
+void TForm16::Update(bool everything) {
   Timer1->stop();
   sinceRefresh_.restart();
   view_.Follow(Latest());
@@ -258,22 +264,33 @@ void TForm16::Refresh() {
     curves.toMs = to;
     curves.startWallMs = store_->StartWallMs();
     curves.shown = shown;
-    std::array<SpanStats, kTrendChannels> stats;
     for (int ch = 0; ch < kTrendChannels; ++ch) {
       curves.units[ch] = store_->Unit(ch);
-      if (!HasChannel(shown, ch)) continue;
-      curves.curves[ch] = store_->Trace(ch, from, to, width);
-      stats[ch] = store_->Stats(ch, from, to);
+      if (HasChannel(shown, ch)) curves.curves[ch] = store_->Trace(ch, from, to, width);
     }
     Chart1->Show(std::move(curves));
-    ShowStatistics(stats);
     tracedFrom_ = from;
     tracedTo_ = to;
     tracedShown_ = shown;
     tracedWidth_ = width;
     tracedCount_ = store_->Count();
+    numbersDue_ = true;
   }
-  SetPanel(kSamplesPanel, kSamples.arg(store_->Count()).arg(store_->FailedCount()));
+  // The numbers follow the ticks less often than the curves: text costs more
+  // to lay out than a curve to draw, and nobody reads ten values a second.
+  if (numbersDue_ && !everything && sinceNumbers_.isValid() &&
+      sinceNumbers_.elapsed() < kNumbersMs) {
+    Timer1->start(static_cast<int>(kNumbersMs - sinceNumbers_.elapsed()));
+  } else if (numbersDue_ || everything) {
+    std::array<SpanStats, kTrendChannels> stats;
+    for (int ch = 0; ch < kTrendChannels; ++ch) {
+      if (HasChannel(shown, ch)) stats[ch] = store_->Stats(ch, from, to);
+    }
+    ShowStatistics(stats);
+    SetPanel(kSamplesPanel, kSamples.arg(store_->Count()).arg(store_->FailedCount()));
+    numbersDue_ = false;
+    sinceNumbers_.start();
+  }
   ShowState();
 }
 

@@ -58,6 +58,9 @@ class TForm16 : public QMainWindow {
  private:
   void ChannelsChanged();
   void ScheduleRefresh();
+  // The curves when anything they show changed; the numbers too when
+  // `everything`, otherwise at most every half second.
+  void Update(bool everything);
   void ShowStatistics(const std::array<SpanStats, kTrendChannels>& stats);
   void ShowState();
   void SetPanel(int panel, const QString& text);
@@ -77,6 +80,8 @@ class TForm16 : public QMainWindow {
   TTrendView view_;
   bool recorded_ = false;  // showing a file
   QElapsedTimer sinceRefresh_;
+  QElapsedTimer sinceNumbers_;
+  bool numbersDue_ = true;
   // What the chart shows now, so that a standing view is not traced again
   // for samples that fall outside it.
   int64_t tracedFrom_ = 0, tracedTo_ = -1, tracedCount_ = -1;

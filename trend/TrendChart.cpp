@@ -85,7 +85,8 @@ std::pair<double, double> Padded(double lo, double hi) {
 TTrendChart::TTrendChart(QWidget* parent) : QChartView(parent), chart_(new QChart()) {
   setObjectName(QStringLiteral("Chart1"));
   setChart(chart_);
-  setRenderHint(QPainter::Antialiasing);
+  // Grid and axes are straight lines: only the curves are drawn antialiased
+  // (the curve item asks for it), which saves most of a repaint's work.
   chart_->setAnimationOptions(QChart::NoAnimation);
   chart_->legend()->setAlignment(Qt::AlignBottom);
   chart_->setLocalizeNumbers(true);
@@ -143,7 +144,7 @@ std::pair<double, double> TTrendChart::ValueRange(int channel) const {
 void TTrendChart::Show(ChartCurves curves) {
   curves_ = std::move(curves);
   const int64_t width = std::max<int64_t>(1, curves_.toMs - curves_.fromMs);
-  time_->setFormat(AxisFormat(width));
+  if (time_->format() != AxisFormat(width)) time_->setFormat(AxisFormat(width));
   time_->setRange(QDateTime::fromMSecsSinceEpoch(curves_.startWallMs + curves_.fromMs),
                   QDateTime::fromMSecsSinceEpoch(curves_.startWallMs + curves_.toMs));
 
@@ -155,18 +156,22 @@ void TTrendChart::Show(ChartCurves curves) {
     const bool shown = HasChannel(curves_.shown, ch);
     QLineSeries* s = legend_[ch];
     const QString& unit = curves_.units[ch];
-    s->setName(texts::trend::kChannelNames[ch] +
-               (unit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(unit)));
     const int side = OnRightAxis(ch) ? 1 : 0;
     QValueAxis* axis = side ? right_ : left_;
+    // The legend is laid out anew on every change: change it only when it differs.
+    const QString name = texts::trend::kChannelNames[ch] +
+                         (unit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(unit));
+    if (s->name() != name) s->setName(name);
     if (shown && !s->attachedAxes().contains(axis)) {
       for (QAbstractAxis* a : s->attachedAxes()) {
         if (a != time_) s->detachAxis(a);
       }
       s->attachAxis(axis);
     }
-    s->setVisible(shown);
-    for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(shown);
+    if (s->isVisible() != shown) {
+      s->setVisible(shown);
+      for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(shown);
+    }
     if (!shown) continue;
     if (side) {
       rightUnit = unit;
@@ -187,10 +192,12 @@ void TTrendChart::Show(ChartCurves curves) {
     axis->setRange(a, b);
     axis->applyNiceNumbers();
   }
-  left_->setTitleText(leftUnits.join(QStringLiteral(", ")));
-  right_->setTitleText(rightUnit);
-  right_->setVisible(OnRightAxis(kTemperatureChannel) &&
-                     HasChannel(curves_.shown, kTemperatureChannel));
+  const QString leftTitle = leftUnits.join(QStringLiteral(", "));
+  if (left_->titleText() != leftTitle) left_->setTitleText(leftTitle);
+  if (right_->titleText() != rightUnit) right_->setTitleText(rightUnit);
+  const bool rightShown =
+      OnRightAxis(kTemperatureChannel) && HasChannel(curves_.shown, kTemperatureChannel);
+  if (right_->isVisible() != rightShown) right_->setVisible(rightShown);
   item_->update();
 }
 

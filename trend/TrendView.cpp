@@ -13,10 +13,17 @@ void TTrendView::SetSpan(int64_t spanMs, int64_t latestMs) {
   Live(latestMs);
 }
 
+int64_t TTrendView::Step() const {
+  return std::max<int64_t>(1, span_ / kStepsPerSpan);
+}
+
 void TTrendView::Follow(int64_t latestMs) {
   if (!live_) return;
-  to_ = latestMs;
-  from_ = latestMs - span_;
+  // The right edge waits a step ahead of the newest sample, so that the time
+  // axis (and its labels) moves once a step, not at every sample.
+  const int64_t step = Step();
+  to_ = (std::max<int64_t>(latestMs, 0) + step - 1) / step * step;
+  from_ = to_ - span_;
 }
 
 void TTrendView::Live(int64_t latestMs) {

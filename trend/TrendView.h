@@ -16,6 +16,8 @@ class TTrendView {
  public:
   static constexpr int64_t kNarrowestMs = 500;
   static constexpr int64_t kWidestMs = 31LL * 86'400'000;
+  // Live, the range moves on in steps of a hundredth of the span.
+  static constexpr int64_t kStepsPerSpan = 100;
 
   bool IsLive() const { return live_; }
   int64_t Span() const { return span_; }
@@ -24,7 +26,9 @@ class TTrendView {
 
   // A new span; the view goes live with it.
   void SetSpan(int64_t spanMs, int64_t latestMs);
-  // Live: the span up to the newest sample. Standing: nothing moves.
+  int64_t Step() const;
+  // Live: the span up to the newest sample, its end rounded up to a whole
+  // step. Standing: nothing moves.
   void Follow(int64_t latestMs);
   void Live(int64_t latestMs);
   void Pause() { live_ = false; }

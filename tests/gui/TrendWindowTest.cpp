@@ -69,8 +69,8 @@ class TrendWindow : public ::testing::Test {
 TEST_F(TrendWindow, LiveViewFollowsAndShowsTheStatisticsOfTheVisibleSpan) {
   Feed(0, 59'900);
   EXPECT_TRUE(form_.View().IsLive());
-  EXPECT_EQ(form_.View().To(), 59'900);
-  EXPECT_EQ(form_.Chart()->Curves().fromMs, -100);
+  EXPECT_EQ(form_.View().To(), 60'000);  // the next whole step of 0.6 s
+  EXPECT_EQ(form_.Chart()->Curves().fromMs, 0);
   EXPECT_EQ(Cell(form_, 0, 0), "Vstup 0");
   EXPECT_EQ(Cell(form_, 0, 1), "3,0000 V");  // last
   EXPECT_EQ(Cell(form_, 0, 2), "2,0000 V");
@@ -83,10 +83,23 @@ TEST_F(TrendWindow, LiveViewFollowsAndShowsTheStatisticsOfTheVisibleSpan) {
   EXPECT_EQ(Panel(form_, 1), "Vzorků: 600, chybných: 0");
   EXPECT_EQ(Panel(form_, 2), "Živě");
 
-  // Ten more seconds: the span moves on, the 2 V of the first ten seconds leave it.
+  // Ten more seconds: the span moves on, the 2 V of its first ten seconds leave it.
   Feed(60'000, 69'900);
-  EXPECT_EQ(form_.View().From(), 9'900);
-  EXPECT_EQ(Cell(form_, 0, 4), "2,66556 V");  // 201 x 2 V and 400 x 3 V
+  EXPECT_EQ(form_.View().From(), 10'200);
+  EXPECT_EQ(Cell(form_, 0, 4), "2,66890 V");  // 198 x 2 V and 400 x 3 V
+}
+
+TEST_F(TrendWindow, TicksAloneBringCurvesAndNumbersUpToDate) {
+  // As the polling hands them over: no explicit refresh.
+  for (int64_t t = 0; t <= 3'000; t += 100) {
+    form_.TickArrived(Tick(t, 10000 + t));
+    QTest::qWait(20);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(form_, 0, 1) == "1,3000 V"; }, 2'000))
+      << Cell(form_, 0, 1).toStdString();
+  EXPECT_EQ(Cell(form_, 0, 2), "1,0000 V");
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 31, chybných: 0");
+  EXPECT_EQ(form_.Chart()->Curves().curves[0].back().back().x(), 3'000);
 }
 
 TEST_F(TrendWindow, SpaceStandsEndGoesLiveWheelAndDragZoom) {
@@ -96,13 +109,13 @@ TEST_F(TrendWindow, SpaceStandsEndGoesLiveWheelAndDragZoom) {
   EXPECT_EQ(Panel(form_, 2), "Pozastaveno");
   EXPECT_EQ(form_.findChild<QPushButton*>("Button1")->text(), "Pokračovat (mezerník)");
   Feed(60'000, 69'900);  // polling goes on, the picture stands
-  EXPECT_EQ(form_.View().To(), 59'900);
-  EXPECT_EQ(form_.Chart()->Curves().toMs, 59'900);
+  EXPECT_EQ(form_.View().To(), 60'000);
+  EXPECT_EQ(form_.Chart()->Curves().toMs, 60'000);
   EXPECT_EQ(Panel(form_, 1), "Vzorků: 700, chybných: 0");
 
   QTest::keyClick(&form_, Qt::Key_End);
   EXPECT_TRUE(form_.View().IsLive());
-  EXPECT_EQ(form_.View().To(), 69'900);
+  EXPECT_EQ(form_.View().To(), 70'200);
 
   // The wheel zooms in around the time under the mouse and stands.
   TTrendChart* chart = form_.Chart();
@@ -130,7 +143,7 @@ TEST_F(TrendWindow, SpaceStandsEndGoesLiveWheelAndDragZoom) {
   // Back to live with the button as with End.
   form_.findChild<QPushButton*>("Button2")->click();
   EXPECT_TRUE(form_.View().IsLive());
-  EXPECT_EQ(form_.View().To(), 69'900);
+  EXPECT_EQ(form_.View().To(), 70'200);
 }
 
 TEST_F(TrendWindow, AFailedTickIsAGapInTheCurveAndItsTextInTheStatusBar) {

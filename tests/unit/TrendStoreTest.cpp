@@ -257,13 +257,17 @@ TEST(TrendView, LiveFollowsPauseStandsZoomKeepsTheAnchor) {
   TTrendView view;
   view.SetSpan(300'000, 10'000);
   EXPECT_TRUE(view.IsLive());
-  EXPECT_EQ(view.From(), 10'000 - 300'000);
-  view.Follow(20'000);
-  EXPECT_EQ(view.To(), 20'000);
+  // The end waits at the next whole step of a hundredth of the span (3 s).
+  EXPECT_EQ(view.To(), 12'000);
+  EXPECT_EQ(view.From(), 12'000 - 300'000);
+  view.Follow(12'001);
+  EXPECT_EQ(view.To(), 15'000);
+  view.Follow(21'000);
+  EXPECT_EQ(view.To(), 21'000);
 
   view.Pause();
   view.Follow(30'000);  // samples go on arriving, the picture stands
-  EXPECT_EQ(view.To(), 20'000);
+  EXPECT_EQ(view.To(), 21'000);
   EXPECT_FALSE(view.IsLive());
   view.Live(30'000);
   EXPECT_EQ(view.To(), 30'000);
