@@ -128,6 +128,10 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, [this] { Update(false); });
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
+  Timer2->setSingleShot(true);
+  connect(Timer2, &QTimer::timeout, this, &TForm16::ShowNumbers);
 
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i < 0) return;
@@ -274,24 +278,27 @@ void TForm16::Update(bool everything) {
     tracedShown_ = shown;
     tracedWidth_ = width;
     tracedCount_ = store_->Count();
-    numbersDue_ = true;
   }
   // The numbers follow the ticks less often than the curves: text costs more
   // to lay out than a curve to draw, and nobody reads ten values a second.
-  if (numbersDue_ && !everything && sinceNumbers_.isValid() &&
-      sinceNumbers_.elapsed() < kNumbersMs) {
-    Timer1->start(static_cast<int>(kNumbersMs - sinceNumbers_.elapsed()));
-  } else if (numbersDue_ || everything) {
-    std::array<SpanStats, kTrendChannels> stats;
-    for (int ch = 0; ch < kTrendChannels; ++ch) {
-      if (HasChannel(shown, ch)) stats[ch] = store_->Stats(ch, from, to);
-    }
-    ShowStatistics(stats);
-    SetPanel(kSamplesPanel, kSamples.arg(store_->Count()).arg(store_->FailedCount()));
-    numbersDue_ = false;
-    sinceNumbers_.start();
+  if (everything || !sinceNumbers_.isValid() || sinceNumbers_.elapsed() >= kNumbersMs) {
+    ShowNumbers();
+  } else if (!Timer2->isActive()) {
+    Timer2->start(static_cast<int>(kNumbersMs - sinceNumbers_.elapsed()));
   }
   ShowState();
+}
+
+void TForm16::ShowNumbers() {
+  Timer2->stop();
+  sinceNumbers_.start();
+  const ChannelSet shown = Shown();
+  std::array<SpanStats, kTrendChannels> stats;
+  for (int ch = 0; ch < kTrendChannels; ++ch) {
+    if (HasChannel(shown, ch)) stats[ch] = store_->Stats(ch, view_.From(), view_.To());
+  }
+  ShowStatistics(stats);
+  SetPanel(kSamplesPanel, kSamples.arg(store_->Count()).arg(store_->FailedCount()));
 }
 
 void TForm16::ShowStatistics(const std::array<SpanStats, kTrendChannels>& stats) {

@@ -61,6 +61,7 @@ class TForm16 : public QMainWindow {
   // The curves when anything they show changed; the numbers too when
   // `everything`, otherwise at most every half second.
   void Update(bool everything);
+  void ShowNumbers();
   void ShowStatistics(const std::array<SpanStats, kTrendChannels>& stats);
   void ShowState();
   void SetPanel(int panel, const QString& text);
@@ -73,7 +74,8 @@ class TForm16 : public QMainWindow {
   TTrendChart* Chart1;
   QTableWidget* StringGrid1;
   TStatusBar* StatusBar1;
-  QTimer* Timer1;  // the next refresh
+  QTimer* Timer1;  // the next refresh of the curves
+  QTimer* Timer2;  // the next refresh of the statistics and the sample count
 
   std::unique_ptr<TSampleStore> store_;
   std::unique_ptr<TTrendPoller> poller_;
@@ -81,7 +83,6 @@ class TForm16 : public QMainWindow {
   bool recorded_ = false;  // showing a file
   QElapsedTimer sinceRefresh_;
   QElapsedTimer sinceNumbers_;
-  bool numbersDue_ = true;
   // What the chart shows now, so that a standing view is not traced again
   // for samples that fall outside it.
   int64_t tracedFrom_ = 0, tracedTo_ = -1, tracedCount_ = -1;

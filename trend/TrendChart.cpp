@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "trend/TrendTexts.h"
 
@@ -80,6 +81,36 @@ std::pair<double, double> Padded(double lo, double hi) {
   return {lo - pad, hi + pad};
 }
 
+// An axis from lo to hi widened to whole steps of 1, 2, 2.5 or 5 times a
+// power of ten, with about five ticks.
+struct NiceAxis {
+  double min, max;
+  int ticks;
+};
+NiceAxis NiceRange(double lo, double hi) {
+  const double rough = (hi - lo) / 4;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+  const double r = rough / magnitude;
+  const double step = (r <= 1 ? 1 : r <= 2 ? 2 : r <= 2.5 ? 2.5 : r <= 5 ? 5 : 10) * magnitude;
+  const double min = std::floor(lo / step) * step, max = std::ceil(hi / step) * step;
+  return {min, max, static_cast<int>(std::lround((max - min) / step)) + 1};
+}
+
+// Where the newest part of the curves begins: a few points before the end of
+// each shown channel's last polyline (its last column may have changed);
+// nullopt when a channel has no curve to compare.
+std::optional<double> NewestPartFrom(const ChartCurves& c) {
+  std::optional<double> from;
+  for (int ch = 0; ch < kTrendChannels; ++ch) {
+    if (!HasChannel(c.shown, ch)) continue;
+    if (c.curves[ch].empty()) return std::nullopt;
+    const TracePolyline& last = c.curves[ch].back();
+    const double x = last[std::max<qsizetype>(0, last.size() - 3)].x();
+    from = from ? std::min(*from, x) : x;
+  }
+  return from;
+}
+
 }  // namespace
 
 TTrendChart::TTrendChart(QWidget* parent) : QChartView(parent), chart_(new QChart()) {
@@ -142,6 +173,9 @@ std::pair<double, double> TTrendChart::ValueRange(int channel) const {
 }
 
 void TTrendChart::Show(ChartCurves curves) {
+  const ChartCurves before = std::move(curves_);
+  const std::pair<double, double> ranges[2] = {{left_->min(), left_->max()},
+                                               {right_->min(), right_->max()}};
   curves_ = std::move(curves);
   const int64_t width = std::max<int64_t>(1, curves_.toMs - curves_.fromMs);
   if (time_->format() != AxisFormat(width)) time_->setFormat(AxisFormat(width));
@@ -189,8 +223,10 @@ void TTrendChart::Show(ChartCurves curves) {
   for (int side = 0; side < 2; ++side) {
     QValueAxis* axis = side ? right_ : left_;
     const auto [a, b] = Padded(lo[side], hi[side]);
-    axis->setRange(a, b);
-    axis->applyNiceNumbers();
+    // Set only what changes: a changed axis lays out the whole chart anew.
+    const NiceAxis nice = NiceRange(a, b);
+    if (axis->min() != nice.min || axis->max() != nice.max) axis->setRange(nice.min, nice.max);
+    if (axis->tickCount() != nice.ticks) axis->setTickCount(nice.ticks);
   }
   const QString leftTitle = leftUnits.join(QStringLiteral(", "));
   if (left_->titleText() != leftTitle) left_->setTitleText(leftTitle);
@@ -198,7 +234,22 @@ void TTrendChart::Show(ChartCurves curves) {
   const bool rightShown =
       OnRightAxis(kTemperatureChannel) && HasChannel(curves_.shown, kTemperatureChannel);
   if (right_->isVisible() != rightShown) right_->setVisible(rightShown);
-  item_->update();
+
+  // Between two steps of a live range only the newest samples are new: the
+  // rest of the picture stays, and only the strip they fall into is painted.
+  const std::optional<double> oldEnd = NewestPartFrom(before);
+  const bool sameFrame = before.fromMs == curves_.fromMs && before.toMs == curves_.toMs &&
+                         before.shown == curves_.shown && before.units == curves_.units &&
+                         ranges[0] == std::pair(left_->min(), left_->max()) &&
+                         ranges[1] == std::pair(right_->min(), right_->max());
+  if (!sameFrame || !oldEnd) {
+    item_->update();
+    return;
+  }
+  const QRectF plot = chart_->plotArea();
+  const double sx = plot.width() / static_cast<double>(width);
+  const double x0 = plot.left() + (*oldEnd - static_cast<double>(curves_.fromMs)) * sx - 4;
+  item_->update(QRectF(x0, plot.top(), plot.right() - x0, plot.height()) & plot);
 }
 
 int TTrendChart::PlotWidth() const {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,27 @@ TEST_F(TrendWindow, TicksAloneBringCurvesAndNumbersUpToDate) {
   EXPECT_EQ(Cell(form_, 0, 2), "1,0000 V");
   EXPECT_EQ(Panel(form_, 1), "Vzorků: 31, chybných: 0");
   EXPECT_EQ(form_.Chart()->Curves().curves[0].back().back().x(), 3'000);
+}
+
+TEST_F(TrendWindow, PaintedStripByStripTheChartIsWhatAWholePaintGives) {
+  // 2 V and 3 V in turn: the axes stay, so each tick paints only its strip.
+  // The last whole paint comes with the step at 5.5 s; three strips follow.
+  for (int64_t t = 0; t <= 5'800; t += 100) {
+    form_.TickArrived(Tick(t, t / 100 % 2 ? 30000 : 20000));
+    form_.Refresh();
+    QApplication::processEvents();  // painted as the screen gets it
+  }
+  TTrendChart* chart = form_.Chart();
+  const QPoint at = chart->mapTo(&form_, QPoint(0, 0));
+  const QImage onScreen =
+      form_.screen()
+          ->grabWindow(form_.winId(), at.x(), at.y(), chart->width(), chart->height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+  const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(onScreen.size(), whole.size());
+  EXPECT_TRUE(onScreen == whole);
+  EXPECT_EQ(chart->Curves().curves[0].back().back().x(), 5'800);
 }
 
 TEST_F(TrendWindow, SpaceStandsEndGoesLiveWheelAndDragZoom) {
