@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <cstdio>
 
+#include "app/HlavniTexts.h"
 #include "calibration/Kalibrace.h"
 #include "common/TextDisplay.h"
 #include "config/NastavAIN.h"
@@ -21,6 +22,8 @@
 #include "live/OkamDOUT.h"
 #include "live/StatReg.h"
 #include "ui/StatusBar.h"
+
+using namespace texts::hlavni;
 
 namespace {
 
@@ -37,7 +40,7 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
 TForm1::TForm1(QString settingsPath, Allocator allocate, QWidget* parent)
     : QMainWindow(parent), settingsPath_(std::move(settingsPath)), reportError_(ShowErrorBox) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral(" QR-360  (v.1.00)  -  nastavení modulu"));
+  setWindowTitle(kCaption);
   resize(600, 400);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -45,9 +48,9 @@ TForm1::TForm1(QString settingsPath, Allocator allocate, QWidget* parent)
   BuildMenu();
   statusBar_ = new TStatusBar({140, 80, 120, 50}, this);
   setStatusBar(statusBar_);
-  statusBar_->SetText(0, QStringLiteral(" Modul"));
-  statusBar_->SetText(1, QStringLiteral(" Adresa"));
-  statusBar_->SetText(2, QStringLiteral(" Rychlost"));
+  statusBar_->SetText(0, kModule);
+  statusBar_->SetText(1, kAddress);
+  statusBar_->SetText(2, kRate);
   FormCreate(allocate ? allocate : Allocator(AllocateRecord));
   // Quitting without closing the window (session end, a signal, quit())
   // saves and shuts down too.
@@ -77,25 +80,21 @@ void TForm1::BuildMenu() {
     return menu;
   };
 
-  item(bar, "Pipojen1", QStringLiteral("&Připojení"), &TForm1::Pipojen1Click);
-  QMenu* nastaveni = submenu("Nastaven1", QStringLiteral("&Nastavení"));
-  item(nastaveni, "AdresaRychlost1", QStringLiteral("Adresa, rychlost"),
-       &TForm1::AdresaRychlost1Click);
-  item(nastaveni, "NastavAIN1", QStringLiteral("Analogové vstupy"), &TForm1::NastavAIN1Click);
-  item(nastaveni, "Internteplomr1", QStringLiteral("Interní teploměr"),
-       &TForm1::Internteplomr1Click);
-  item(nastaveni, "NastavDIO1", QStringLiteral("Digitální vstupy/výstupy"),
-       &TForm1::NastavDIO1Click);
+  item(bar, "Pipojen1", kConnection, &TForm1::Pipojen1Click);
+  QMenu* nastaveni = submenu("Nastaven1", kSettings);
+  item(nastaveni, "AdresaRychlost1", kAddressRate, &TForm1::AdresaRychlost1Click);
+  item(nastaveni, "NastavAIN1", kAnalogInputs, &TForm1::NastavAIN1Click);
+  item(nastaveni, "Internteplomr1", kThermometer, &TForm1::Internteplomr1Click);
+  item(nastaveni, "NastavDIO1", kDigitalIo, &TForm1::NastavDIO1Click);
   // The calibration item exists with its handler but the menu never shows it.
-  item(nastaveni, "Kalibracevstup1", QStringLiteral("Kalibrace vstupů"),
-       &TForm1::Kalibracevstup1Click)
+  item(nastaveni, "Kalibracevstup1", kCalibration, &TForm1::Kalibracevstup1Click)
       ->setVisible(false);
-  QMenu* okamzite = submenu("Okamithodnoty1", QStringLiteral("&Okamžité hodnoty"));
-  item(okamzite, "OkamAIN2", QStringLiteral("Analogové vstupy"), &TForm1::OkamAIN2Click);
-  item(okamzite, "OkamDIN2", QStringLiteral("Digitální vstupy"), &TForm1::OkamDIN2Click);
-  item(okamzite, "OkamDOUT1", QStringLiteral("Digitální výstupy"), &TForm1::OkamDOUT1Click);
-  item(okamzite, "Statusregistr1", QStringLiteral("Status registr"), &TForm1::Statusregistr1Click);
-  item(bar, "Konec2", QStringLiteral("&Konec"), &TForm1::Konec2Click);
+  QMenu* okamzite = submenu("Okamithodnoty1", kLiveValues);
+  item(okamzite, "OkamAIN2", kAnalogInputs, &TForm1::OkamAIN2Click);
+  item(okamzite, "OkamDIN2", kDigitalInputs, &TForm1::OkamDIN2Click);
+  item(okamzite, "OkamDOUT1", kDigitalOutputs, &TForm1::OkamDOUT1Click);
+  item(okamzite, "Statusregistr1", kStatusRegister, &TForm1::Statusregistr1Click);
+  item(bar, "Konec2", kEnd, &TForm1::Konec2Click);
 }
 
 void TForm1::FormCreate(const Allocator& allocate) {
@@ -144,10 +143,9 @@ void TForm1::Konec2Click() {
 }
 
 void TForm1::ShowConnectionInStatusBar() {
-  statusBar_->SetText(0, QStringLiteral(" Modul  ") + DisplayText(data_->ModuleIdent));
-  statusBar_->SetText(1, QStringLiteral(" Adresa  ") + QString::number(data_->ModuleAddress));
-  statusBar_->SetText(
-      2, QStringLiteral(" Rychlost  ") + QString::number(data_->BaudRate) + QStringLiteral("Bd"));
+  statusBar_->SetText(0, kModule + kValueGap + DisplayText(data_->ModuleIdent));
+  statusBar_->SetText(1, kAddress + kValueGap + QString::number(data_->ModuleAddress));
+  statusBar_->SetText(2, kRate + kValueGap + QString::number(data_->BaudRate) + kBaudUnit);
 }
 
 template <typename Dialog>

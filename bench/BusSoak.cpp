@@ -38,7 +38,8 @@ struct Tally {
 
 // The tag a reply to this request carries in byte 0 of the command bytes.
 uint8_t TagOf(uint8_t command, const TCommandBytes& bytes) {
-  return zframe::Seal({0, command, 0, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]})[8];
+  return zframe::TagOf(
+      zframe::Seal({0, command, 0, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}));
 }
 
 // One exchange; false success when status 0 comes with other bytes than expected.

@@ -1,7 +1,10 @@
-// qr360ctl's bus scan: 256 addresses at one rate over UDP loopback against
-// qr360-sim, which answers only at one address. The counter "ratio" is the
-// scan's time over 255 UDP timeouts plus one exchange with the module; the
-// goal is at most 1.05.
+// qr360ctl's bus scan: 256 addresses at 115200 Bd against qr360-sim, which
+// answers only at one address, over UDP loopback and over its pseudo-terminal.
+// Each silent address waits the scan's short reply window, both frames' wire
+// time and a turnaround of 10 ms; the module found is identified once more
+// with the normal window. The counter "ratio" is the scan's time over its
+// floor: 255 short windows plus the found module's exchanges (three in the
+// short window, three in the normal one); the goal is at most 1.05.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -12,27 +15,35 @@
 #include "driver/CommandExchange.h"
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
+#include "driverlibs/core/DriverCore.h"
 #include "tests/support/SimProcess.h"
 
 namespace {
 
-constexpr int32_t kTimeoutMs = 10;
+constexpr int32_t kUdpTimeoutMs = 50;
 constexpr uint8_t kModuleAddress = 200;
+constexpr uint8_t kRateCode = 8;  // 115200 Bd
+constexpr int32_t kBaud = 115200;
 
-void BM_Scan256(benchmark::State& state) {
+void Scan256(benchmark::State& state, uint8_t kind) {
   QTemporaryDir dir;
   SimProcess sim(dir.path().toStdString());
   sim.Command("reg 63 " + std::to_string(kModuleAddress));
+  sim.Command("reg 62 " + std::to_string(kRateCode));
   sim.Command("power");
-  SetDriverDirectory(PrepareDriverDirectory(dir.path().toStdString(), ""));
+  SetDriverDirectory(
+      PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
   std::string ip = "127.0.0.1";
   TInitParams params{};
-  StorePointerInBlock(params.data(), ip.c_str());
-  params[1] = sim.UdpPort();
-  params[2] = kTimeoutMs;
+  if (kind == kind::kLanConverter) {
+    StorePointerInBlock(params.data(), ip.c_str());
+    params[1] = sim.UdpPort();
+    params[2] = kUdpTimeoutMs;
+  } else {
+    params[0] = 1;  // COM1
+  }
   int32_t h = 0;
-  if (DriverInit(kind::kLanConverter, h, params) != 0 ||
-      ConfigureRate(kind::kLanConverter, h, 4) != 0) {
+  if (DriverInit(kind, h, params) != 0 || ConfigureRate(kind, h, kRateCode) != 0) {
     state.SkipWithError("cannot reach qr360-sim");
     return;
   }
@@ -43,7 +54,7 @@ void BM_Scan256(benchmark::State& state) {
   for (int i = 0; i < kExchanges; ++i) {
     TCommandBytes bytes{};
     uint8_t status = 0;
-    SendCommand(kind::kLanConverter, h, kModuleAddress, cmd::Identify, 0, bytes, status);
+    SendCommand(kind, h, kModuleAddress, cmd::Identify, 0, bytes, status);
   }
   const double exchangeMs = t.nsecsElapsed() / 1e6 / kExchanges;
 
@@ -51,20 +62,29 @@ void BM_Scan256(benchmark::State& state) {
   size_t found = 0;
   for (auto _ : state) {
     t.start();
-    const ScanResult r = ScanBus(kind::kLanConverter, h, {4}, 0, 255, ScanHooks{});
+    const ScanResult r = ScanBus(kind, h, {kRateCode}, 0, 255, ScanOptions{}, ScanHooks{});
     scanMs = t.nsecsElapsed() / 1e6;
     found = r.found.size();
   }
-  DriverDone(kind::kLanConverter, h);
+  DriverDone(kind, h);
   SetDriverDirectory("");
   if (found != 1) state.SkipWithError("the module was not found exactly once");
-  const double ideal = 255.0 * kTimeoutMs + exchangeMs;
+  const double floor =
+      255.0 * zdrv::ScanWindowMicros(kBaud, kDefaultScanWaitMs) / 1000.0 + 6 * exchangeMs;
   state.counters["scan_ms"] = scanMs;
-  state.counters["ideal_ms"] = ideal;
-  state.counters["ratio"] = scanMs / ideal;
+  state.counters["floor_ms"] = floor;
+  state.counters["ratio"] = scanMs / floor;
+}
+
+void BM_Scan256Udp(benchmark::State& state) {
+  Scan256(state, kind::kLanConverter);
+}
+void BM_Scan256Pty(benchmark::State& state) {
+  Scan256(state, kind::kCom);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Scan256)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan256Udp)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan256Pty)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

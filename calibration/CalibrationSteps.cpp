@@ -54,7 +54,7 @@ void TCalibrationSteps::Start(const TData* data, int inputIndex, int kindIndex) 
 void TCalibrationSteps::Confirm(const TData* data, const QString& enteredText,
                                 const QLocale& locale) {
   if (!Usable(data)) return;
-  target_.kind = data->InterfaceKind;
+  RetakeInterfaceKind(*data);
   switch (step_) {
     case kVoltageZero:
     case kCurrentZero:

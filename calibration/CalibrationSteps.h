@@ -35,11 +35,14 @@ class TCalibrationSteps {
 
   uint8_t Step() const { return step_; }
 
-  // "Kalibrace": in the idle step, resets the constants of the input and range
-  // kind (selector indices) and asks for the shorted input.
+  // "Kalibrace": in the idle step, copies the record's driver handle and
+  // module address for the whole calibration, resets the constants of the
+  // input and range kind (selector indices) and asks for the shorted input.
   void Start(const TData* data, int inputIndex, int kindIndex);
   // "Potvrzení": measures the zero point, or takes the entered reference value,
-  // measures the reference point, computes and stores the constants.
+  // measures the reference point, computes and stores the constants. It talks
+  // to the handle and address that Start copied; of the record it takes only
+  // the interface kind again.
   void Confirm(const TData* data, const QString& enteredText, const QLocale& locale);
   // "Zrušit": abandons the calibration under way; nothing is restored.
   void Cancel(const TData* data);
@@ -49,6 +52,9 @@ class TCalibrationSteps {
  private:
   // Says so when the connection is not initialised; false also without a record.
   bool Usable(const TData* data) const;
+  // A step after the start: the record's interface kind now, with the handle
+  // and address that Start copied.
+  void RetakeInterfaceKind(const TData& data) { target_.kind = data.InterfaceKind; }
   // The settle wait and one measurement; a failure is logged and ends the calibration.
   bool Measure(InputReading& reading);
   void ConfirmZero();
@@ -61,6 +67,8 @@ class TCalibrationSteps {
   uint8_t step_ = kIdle;
   uint8_t input_ = 0;
   RangeKind kind_ = RangeKind::kVoltage;
+  // Where the calibration's commands go: handle and address as Start copied
+  // them, the kind as the last step took it.
   ModuleTarget target_;
   double zeroReading_ = 0;
 };

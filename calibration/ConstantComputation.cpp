@@ -3,11 +3,14 @@
 #include <cmath>
 
 double ToWorkingUnits(double value, long double factor) {
-  // The product is formed with a 64-bit mantissa, where a double times 1000
-  // or 1000000 is exact, and only then cut: a reading that decodes a hair
-  // below a whole number of working units gives the number below, in the same
-  // way on every machine with that extended format. A product rounded to a
-  // double first could land on the whole number instead.
+  // The product is formed in long double, rounded once to its mantissa, and
+  // only then cut. With a 64-bit mantissa (x86-64) a double (53 bits) times
+  // 1000 (7 significant bits) is exact, so a voltage reading that decodes a
+  // hair below a whole number of mV gives the number below. Times 1000000
+  // (14 significant bits) the product may need 67 bits: a current reading a
+  // hair below a whole number of uA mostly still gives the number below, but
+  // one closer than the rounding step lands on the whole number
+  // (0.004117 A decodes to 0.00411699999999999999983 and gives 4117).
   return static_cast<double>(std::trunc(static_cast<long double>(value) * factor));
 }
 
@@ -20,7 +23,12 @@ std::optional<ConstantPair> ComputeConstants(RangeKind kind, double entered, dou
   if (!(r - z > 0)) return std::nullopt;
   const double g = 10000.0 * e / (r - z);
   if (!(g >= 0 && g <= 65535)) return std::nullopt;
-  // nearbyint rounds in the default mode, an exact half to the even integer.
+  // The gain is g + 0.1 rounded to the nearest integer (nearbyint in the
+  // default mode; an exact half, g = n + 0.4, to the even integer): the
+  // threshold moves from .5 to .4, so a g from n + 0.4 up gives n + 1. That is
+  // the rule the module's constants are computed by, kept so that a
+  // calibration here stores the constants that rule gives; nothing in this
+  // computation calls for it.
   const double gain = std::nearbyint(g + 0.1);
   const double o = gain * z / 10000.0;
   // The offset is o rounded toward minus infinity. One outside the 16 bits of

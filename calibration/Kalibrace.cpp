@@ -16,6 +16,8 @@
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
 
+using namespace texts::kalibrace;
+
 namespace {
 constexpr int kLiveIntervalMs = 500;
 }
@@ -31,30 +33,28 @@ TForm6::TForm6(QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFixedSize(592, 373);
 
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("Kalibrovaný vstup"));
+  Label1 = MakeLabel(this, "Label1", kInputLabel);
   QStringList inputs;
-  for (int n = 0; n <= 5; ++n) inputs << QStringLiteral("vstup %1").arg(n);
+  for (int n = 0; n <= 5; ++n) inputs << kInputItem.arg(n);
   ComboBox2 = MakeComboBox(this, "ComboBox2", inputs);
   ComboBox2->setCurrentIndex(0);
   ComboBox2->setEnabled(false);
-  Label5 = MakeLabel(this, "Label5", QStringLiteral("Kalibrovaný rozsah"));
-  ComboBox1 = MakeComboBox(this, "ComboBox1",
-                           {QString::fromUtf8(InfoOf(RangeKind::kVoltage).selectorText),
-                            QString::fromUtf8(InfoOf(RangeKind::kCurrent).selectorText)});
+  Label5 = MakeLabel(this, "Label5", kRangeLabel);
+  ComboBox1 = MakeComboBox(this, "ComboBox1", {kRangeKinds[0], kRangeKinds[1]});
   ComboBox1->setCurrentIndex(0);
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("Zadaná hodnota [V, mA]"));
+  Label2 = MakeLabel(this, "Label2", kEnteredLabel);
   Edit2 = MakeEdit(this, "Edit2");
-  Label4 = MakeLabel(this, "Label4", QStringLiteral("Okamžitá hodnota"));
+  Label4 = MakeLabel(this, "Label4", kLiveLabel);
   Edit3 = MakeEdit(this, "Edit3");
   Edit3->setReadOnly(true);
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("Pokyn"));
+  Label3 = MakeLabel(this, "Label3", kInstructionLabel);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Button1 = MakeButton(this, "Button1", QStringLiteral("Kalibrace"));
-  Button2 = MakeButton(this, "Button2", QStringLiteral("Potvrzení"));
-  Button4 = MakeButton(this, "Button4", QStringLiteral("Zrušit"));
-  Button3 = MakeButton(this, "Button3", QStringLiteral("Cancel"));
+  Button1 = MakeButton(this, "Button1", kStart);
+  Button2 = MakeButton(this, "Button2", kConfirm);
+  Button4 = MakeButton(this, "Button4", kAbandon);
+  Button3 = MakeButton(this, "Button3", kCancel);
   StatusBar1 = new TStatusBar({200}, this);
 
   auto* grid = new QGridLayout;
@@ -92,7 +92,7 @@ TForm6::TForm6(QWidget* parent)
 }
 
 void TForm6::FormCreate() {
-  Edit2->setText(QStringLiteral("0,0"));
+  Edit2->setText(kEnteredStart);
   Edit3->clear();
   Memo1->clear();
   Memo1->appendPlainText(texts::kalibrace::kGreeting);

@@ -1,10 +1,24 @@
-// Texts of the calibration dialog: its log lines and status texts.
+// Texts of the calibration dialog: its controls, log lines and status texts.
 #pragma once
 
 #include <QString>
 
 namespace texts::kalibrace {
 inline const QString kCaption = QStringLiteral("Kalibrace vstupů");
+inline const QString kInputLabel = QStringLiteral("Kalibrovaný vstup");
+inline const QString kInputItem = QStringLiteral("vstup %1");  // %1: the input's number
+inline const QString kRangeLabel = QStringLiteral("Kalibrovaný rozsah");
+// The items of the range selector, by range kind (voltage, current).
+inline const QString kRangeKinds[2] = {QStringLiteral("napěťový"), QStringLiteral("proudový")};
+inline const QString kEnteredLabel = QStringLiteral("Zadaná hodnota [V, mA]");
+inline const QString kEnteredStart = QStringLiteral("0,0");
+inline const QString kLiveLabel = QStringLiteral("Okamžitá hodnota");
+inline const QString kInstructionLabel = QStringLiteral("Pokyn");
+inline const QString kStart = QStringLiteral("Kalibrace");
+inline const QString kConfirm = QStringLiteral("Potvrzení");
+inline const QString kAbandon = QStringLiteral("Zrušit");
+inline const QString kCancel = QStringLiteral("Cancel");
+
 inline const QString kGreeting = QStringLiteral("Vyber rozsah, stiskni tlačítko Kalibrace.");
 // 66 underscores and a space.
 inline const QString kSeparator = QString(66, u'_') + u' ';

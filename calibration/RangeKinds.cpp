@@ -5,9 +5,9 @@
 namespace {
 
 constexpr RangeKindInfo kVoltage{
-    0, "napěťový", regs::kVoltageGain, regs::kVoltageOffset, 1000.0L, 1000.0L, 1.0, 10.0};
+    0, regs::kVoltageGain, regs::kVoltageOffset, 1000.0L, 1000.0L, 1.0, 10.0};
 constexpr RangeKindInfo kCurrent{
-    1, "proudový", regs::kCurrentGain, regs::kCurrentOffset, 1000000.0L, 1000.0L, 1.0, 25.0};
+    1, regs::kCurrentGain, regs::kCurrentOffset, 1000000.0L, 1000.0L, 1.0, 25.0};
 
 }  // namespace
 

@@ -8,7 +8,6 @@ enum class RangeKind : uint8_t { kVoltage = 0, kCurrent = 1 };
 
 struct RangeKindInfo {
   uint8_t value;              // written into the input's range register
-  const char* selectorText;   // UTF-8, the item of the range selector
   uint8_t gainRegister;       // low byte; the high byte follows
   uint8_t offsetRegister;     // low byte; the high byte follows
   long double readingFactor;  // reading (V or A) to working unit (mV or µA)

@@ -4,10 +4,21 @@ ModuleTarget TargetOf(const TData& data) {
   return ModuleTarget{data.InterfaceKind, data.DriverHandle, data.ModuleAddress};
 }
 
+bool Retryable(uint8_t status) {
+  return status == 1 || status == 2 || status == 3;
+}
+
 uint8_t Exchange(const ModuleTarget& target, uint8_t command, uint8_t subCode,
                  TCommandBytes& bytes) {
+  const TCommandBytes request = bytes;
   uint8_t status = 0;
   SendCommand(target.kind, target.handle, target.address, command, subCode, bytes, status);
+  for (int left = target.retries ? target.retries->limit : 0; left > 0 && Retryable(status);
+       --left) {
+    ++target.retries->used;
+    bytes = request;
+    SendCommand(target.kind, target.handle, target.address, command, subCode, bytes, status);
+  }
   return status;
 }
 

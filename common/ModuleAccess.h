@@ -9,17 +9,30 @@
 #include "common/Dekl.h"
 #include "driver/CommandExchange.h"
 
+// Repeats of an exchange that got no answer, a reply with a bad CRC or an
+// unexpected reply (statuses 1, 2, 3); a status from the module itself is
+// never repeated. The windows have none; the command-line tool gives some.
+struct ExchangeRetries {
+  int limit = 0;  // repeats allowed for each exchange
+  int used = 0;   // repeats made so far, over all exchanges
+};
+
+// True for the statuses that an exchange may be repeated after.
+bool Retryable(uint8_t status);
+
 // Where commands go: the driver of an interface kind, its handle and the
 // module's bus address. Windows copy it from the record when they need it.
 struct ModuleTarget {
   uint8_t kind = kind::kNone;
   int32_t handle = 0;
   uint8_t address = 0;
+  ExchangeRetries* retries = nullptr;  // not owned; none when null
 };
 
 ModuleTarget TargetOf(const TData& data);
 
-// One command; on status 0 the reply replaces the bytes, otherwise they are 0.
+// One command, repeated as the target's retries allow; on status 0 the reply
+// replaces the bytes, otherwise they are 0.
 uint8_t Exchange(const ModuleTarget& target, uint8_t command, uint8_t subCode,
                  TCommandBytes& bytes);
 

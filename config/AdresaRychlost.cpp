@@ -1,6 +1,8 @@
 #include "config/AdresaRychlost.h"
 
 #include "common/IntegerText.h"
+#include "common/StatusLine.h"
+#include "config/NastaveniTexts.h"
 #include "driver/ValueEncodings.h"
 
 bool CheckRange(const QString& text, int lo, int hi, int& value) {
@@ -13,12 +15,12 @@ bool CheckRange(const QString& text, int lo, int hi, int& value) {
 QString TakeAddressAndRate(const QString& addressText, int rateIndex, TConfig& image) {
   int address = 0;
   if (!CheckRange(addressText, 0, 255, address)) {
-    return QStringLiteral(" Adresa modulu musí být v rozsahu 0-255.");
+    return texts::nastaveni::kBadAddress;
   }
   image.Address = static_cast<uint8_t>(address);
   if (rateIndex < 0 || rateIndex >= kBaudCodeCount) {
-    return QStringLiteral(" Komunikační rychlost musí být v rozsahu 600Bd-115200Bd.");
+    return texts::nastaveni::kBadRate;
   }
   image.BaudCode = static_cast<uint8_t>(rateIndex);
-  return QStringLiteral(" ");
+  return texts::status::kEmpty;
 }

@@ -7,6 +7,7 @@
 
 #include "common/StatusLine.h"
 #include "config/InputRanges.h"
+#include "config/NastaveniTexts.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -20,10 +21,9 @@ QStringList RangeNames() {
 }  // namespace
 
 TForm13::TForm13(QWidget* parent)
-    : TSettingsDialog(parent, "Form13", QStringLiteral("Nastavení analogových vstupů"),
-                      AinTransfer()) {
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("AIN0"));
-  Label7 = MakeLabel(this, "Label7", QStringLiteral("Rozsah"));
+    : TSettingsDialog(parent, "Form13", texts::nastaveni::kAinCaption, AinTransfer()) {
+  Label1 = MakeLabel(this, "Label1", texts::nastaveni::kAin0);
+  Label7 = MakeLabel(this, "Label7", texts::nastaveni::kRange);
   ComboBox1 = MakeComboBox(this, "ComboBox1", RangeNames());
   ComboBox1->setMaxVisibleItems(kInputRangeCount);
   auto* grid = new QGridLayout;

@@ -7,15 +7,15 @@
 #include <QVBoxLayout>
 
 #include "config/AdresaRychlost.h"
+#include "config/NastaveniTexts.h"
 #include "driver/ValueEncodings.h"
 #include "ui/Widgets.h"
 
 TForm12::TForm12(QWidget* parent)
-    : TSettingsDialog(parent, "Form12", QStringLiteral("Nastavení komunikační adresy a rychlosti"),
-                      AddressRateTransfer()) {
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("Adresa modulu  (0-255)"));
+    : TSettingsDialog(parent, "Form12", texts::nastaveni::kAddressCaption, AddressRateTransfer()) {
+  Label1 = MakeLabel(this, "Label1", texts::nastaveni::kAddressLabel);
   Edit1 = MakeEdit(this, "Edit1");
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("Komunikační rychlost"));
+  Label2 = MakeLabel(this, "Label2", texts::nastaveni::kRateLabel);
   ComboBox1 = MakeComboBox(this, "ComboBox1", BaudRateItems());
   auto* grid = new QGridLayout;
   grid->addWidget(Label1, 0, 0);

@@ -6,18 +6,18 @@
 #include <QVBoxLayout>
 
 #include "common/StatusLine.h"
+#include "config/NastaveniTexts.h"
 #include "ui/Widgets.h"
 
 TForm14::TForm14(QWidget* parent)
-    : TSettingsDialog(parent, "Form14", QStringLiteral("Nastavení digitálních vstupů/výstupů"),
-                      DigitalTransfer()) {
+    : TSettingsDialog(parent, "Form14", texts::nastaveni::kDigitalCaption, DigitalTransfer()) {
   const struct {
     const char* name;
     QString title, prefix;
   } groups[kDigitalGroupCount] = {
-      {"GroupBox1", QStringLiteral(" Negace DIN "), QStringLiteral("DIN")},
-      {"GroupBox2", QStringLiteral("Negace DOUT "), QStringLiteral("DOUT")},
-      {"GroupBox3", QStringLiteral(" Počáteční stav DOUT "), QStringLiteral("DOUT")},
+      {"GroupBox1", texts::nastaveni::kDinNegation, texts::nastaveni::kDin},
+      {"GroupBox2", texts::nastaveni::kDoutNegation, texts::nastaveni::kDout},
+      {"GroupBox3", texts::nastaveni::kDoutPowerOn, texts::nastaveni::kDout},
   };
   auto* row = new QHBoxLayout;
   for (int g = 0; g < kDigitalGroupCount; ++g) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/StatusLine.h"
+#include "config/NastaveniTexts.h"
 #include "config/ThermometerSetting.h"
 #include "ui/Widgets.h"
 
@@ -22,14 +23,14 @@ void Stack(QGroupBox* box, QRadioButton* first, QRadioButton* second) {
 }  // namespace
 
 TForm4::TForm4(QWidget* parent)
-    : TSettingsDialog(parent, "Form4", QStringLiteral(" Nastavení interního teploměru"),
+    : TSettingsDialog(parent, "Form4", texts::nastaveni::kThermometerCaption,
                       ThermometerTransfer()) {
-  GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral(" Měření teploty "));
-  RadioButton1 = MakeRadioButton(GroupBox1, "RadioButton1", QStringLiteral("vypnuto"));
-  RadioButton2 = MakeRadioButton(GroupBox1, "RadioButton2", QStringLiteral("zapnuto"));
-  GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral(" Jednotka "));
-  RadioButton3 = MakeRadioButton(GroupBox2, "RadioButton3", QStringLiteral("dílky"));
-  RadioButton4 = MakeRadioButton(GroupBox2, "RadioButton4", QStringLiteral("°C"));
+  GroupBox1 = MakeGroupBox(this, "GroupBox1", texts::nastaveni::kMeasurement);
+  RadioButton1 = MakeRadioButton(GroupBox1, "RadioButton1", texts::nastaveni::kOff);
+  RadioButton2 = MakeRadioButton(GroupBox1, "RadioButton2", texts::nastaveni::kOn);
+  GroupBox2 = MakeGroupBox(this, "GroupBox2", texts::nastaveni::kUnit);
+  RadioButton3 = MakeRadioButton(GroupBox2, "RadioButton3", texts::nastaveni::kCounts);
+  RadioButton4 = MakeRadioButton(GroupBox2, "RadioButton4", texts::nastaveni::kCelsius);
   Stack(GroupBox1, RadioButton1, RadioButton2);
   Stack(GroupBox2, RadioButton3, RadioButton4);
   auto* row = new QHBoxLayout;

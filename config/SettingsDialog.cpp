@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "common/StatusLine.h"
+#include "config/NastaveniTexts.h"
 #include "config/Transfer.h"
 #include "ui/StatusBar.h"
 #include "ui/Widgets.h"
@@ -14,10 +15,10 @@
 TSettingsDialog::TSettingsDialog(QWidget* parent, const char* objectName, const QString& caption,
                                  TransferList transfer)
     : TRecordDialog(parent, objectName, caption), transfer_(std::move(transfer)) {
-  Button1 = MakeButton(this, "Button1", QStringLiteral("Zapsat"));
-  Button2 = MakeButton(this, "Button2", QStringLiteral("Přečíst"));
-  Button3 = MakeButton(this, "Button3", QStringLiteral("Ok"));
-  Button4 = MakeButton(this, "Button4", QStringLiteral("Cancel"));
+  Button1 = MakeButton(this, "Button1", texts::nastaveni::kWrite);
+  Button2 = MakeButton(this, "Button2", texts::nastaveni::kRead);
+  Button3 = MakeButton(this, "Button3", texts::nastaveni::kOk);
+  Button4 = MakeButton(this, "Button4", texts::nastaveni::kCancel);
   statusBar_ = new TStatusBar({200}, this);
 
   auto* outer = new QVBoxLayout(this);
@@ -68,10 +69,14 @@ void TSettingsDialog::FormShow() {
   ShowStatus(texts::status::kEmpty);
 }
 
+bool ControlsValid(const QString& statusText) {
+  return statusText.size() <= 1;
+}
+
 bool TSettingsDialog::TakeControls() {
   const QString text = PrectiOkno(config_);
   ShowStatus(text);
-  return text.size() <= 1;
+  return ControlsValid(text);
 }
 
 void TSettingsDialog::Button1Click() {

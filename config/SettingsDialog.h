@@ -12,6 +12,11 @@ class QPushButton;
 class QVBoxLayout;
 class TStatusBar;
 
+// How a settings dialog's status text carries the check of its controls: a
+// text of at most one character (the empty message " ") says every value is
+// valid; a longer one is the message about the first bad value.
+bool ControlsValid(const QString& statusText);
+
 class TSettingsDialog : public TRecordDialog {
   Q_OBJECT
  public:
@@ -28,7 +33,7 @@ class TSettingsDialog : public TRecordDialog {
   virtual void ZapisOkno(const TConfig& image) = 0;
   // Takes the controls' values into the image and returns the status text:
   // " " when every value is valid, otherwise the message about the first bad
-  // value (the fields after it keep their values).
+  // value (the fields after it keep their values); see ControlsValid.
   virtual QString PrectiOkno(TConfig& image) = 0;
 
   void FormShow() override;

@@ -49,21 +49,21 @@ ParameterLayout LayoutForKind(const TData& data, int kind) {
   switch (kind) {
     case kind::kCom:
       l.edit2Visible = true;
-      l.label3 = QStringLiteral("Číslo portu COMx");
+      l.label3 = texts::init::kComPort;
       l.edit2 = QString::number(data.ComPort);
       break;
     case kind::kIsa:
       l.edit2Visible = true;
-      l.label3 = QStringLiteral("Bázová adresa KD-380");
+      l.label3 = texts::init::kIsaBase;
       l.edit2 = IsaBaseText(data.IsaBaseAddress);
       break;
     case kind::kLanConverter:
       l.edit2Visible = l.edit3Visible = l.edit4Visible = true;
-      l.label3 = QStringLiteral("IP adresa");
+      l.label3 = texts::init::kIpAddress;
       l.edit2 = data.ConverterIpAddress;
-      l.label6 = QStringLiteral("UDP port");
+      l.label6 = texts::init::kUdpPort;
       l.edit3 = QString::number(data.ConverterUdpPort);
-      l.label7 = QStringLiteral("UDP timeout");
+      l.label7 = texts::init::kUdpTimeout;
       l.edit4 = QString::number(data.ConverterUdpTimeout);
       break;
     default:  // PCI card, USB converter and anything else: no parameters
@@ -167,26 +167,26 @@ int32_t ConfigureRate(uint8_t kind, int32_t handle, uint8_t rateCode) {
                          BaudTiming(rateCode), 2);
 }
 
-uint8_t ReadIdentification(uint8_t kind, int32_t handle, uint8_t address, QString& ident) {
+uint8_t ReadIdentification(const ModuleTarget& target, QString& ident) {
   uint8_t idBytes[12] = {};
   TCommandBytes bytes{};
   for (uint8_t sub = 0; sub < 3; ++sub) {
     for (int i = 1; i < 5; ++i) bytes[i] = 0;  // byte 1 stays as the previous reply left it
-    uint8_t status = 0;
-    SendCommand(kind, handle, address, cmd::Identify, sub, bytes, status);
-    if (status != 0) return status;
+    if (const uint8_t status = Exchange(target, cmd::Identify, sub, bytes)) return status;
     for (int i = 0; i < 4; ++i) idBytes[4 * sub + i] = bytes[1 + i];
   }
   ident = IdentificationText(idBytes);
   return 0;
 }
 
-void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& show) {
+void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& show,
+                          ExchangeRetries* retries) {
   const std::optional<OpenedInterface> opened = OpenInterface(data, c, show);
   if (!opened) return;
   int32_t handle = opened->handle;
   QString ident;
-  const uint8_t status = ReadIdentification(data.InterfaceKind, handle, opened->address, ident);
+  const uint8_t status =
+      ReadIdentification({data.InterfaceKind, handle, opened->address, retries}, ident);
   if (status != 0) {
     show(StatusText(data.InterfaceKind, status), false);
     CloseNew(data, handle);

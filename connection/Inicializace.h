@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/Dekl.h"
+#include "common/ModuleAccess.h"
 
 // What the connection dialog's controls hold.
 struct ConnectionControls {
@@ -24,8 +25,10 @@ struct ConnectionControls {
 using StatusSink = std::function<void(const QString& text, bool repaintNow)>;
 
 // Runs the initialisation on the record; the edits of controls are rewritten
-// with the values that were used.
-void InitializeConnection(TData& data, ConnectionControls& controls, const StatusSink& show);
+// with the values that were used. The identification's exchanges are repeated
+// as retries allows (the connection dialog gives none).
+void InitializeConnection(TData& data, ConnectionControls& controls, const StatusSink& show,
+                          ExchangeRetries* retries = nullptr);
 
 // The first steps of the initialisation: the open connection closed, the
 // chosen interface's driver started and set to the rate. On failure the text
@@ -42,9 +45,9 @@ std::optional<OpenedInterface> OpenInterface(TData& data, ConnectionControls& co
 // Sets the driver of an open connection to a baud rate code; the driver's status.
 int32_t ConfigureRate(uint8_t kind, int32_t handle, uint8_t rateCode);
 
-// The module's identification through three Identify commands to an address;
-// the status of the first exchange that fails, 0 when ident holds the text.
-uint8_t ReadIdentification(uint8_t kind, int32_t handle, uint8_t address, QString& ident);
+// The module's identification through three Identify commands to the
+// target; the status of the first exchange that fails, 0 when ident holds the text.
+uint8_t ReadIdentification(const ModuleTarget& target, QString& ident);
 
 // The parameter fields of an interface kind, filled from the record.
 struct ParameterLayout {

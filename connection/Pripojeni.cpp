@@ -10,37 +10,36 @@
 
 #include "common/TextDisplay.h"
 #include "connection/Inicializace.h"
+#include "connection/InicializaceTexts.h"
 #include "driver/ValueEncodings.h"
 #include "ui/Widgets.h"
 
-TForm2::TForm2(QWidget* parent)
-    : TRecordDialog(parent, "Form2", QStringLiteral("Připojení modulu")) {
+using namespace texts::init;
+
+TForm2::TForm2(QWidget* parent) : TRecordDialog(parent, "Form2", kCaption) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(592, 373);
 
-  Label5 = MakeLabel(this, "Label5", QStringLiteral("Komunikační rozhraní"));
-  ComboBox2 =
-      MakeComboBox(this, "ComboBox2",
-                   {QStringLiteral("Standardní COMx"), QStringLiteral("ISA karta KD-380"),
-                    QStringLiteral("PCI karta KD-1380"), QStringLiteral("USB konvertor VH-1380"),
-                    QStringLiteral("LAN konvertor QR-1380")});
+  Label5 = MakeLabel(this, "Label5", kInterface);
+  ComboBox2 = MakeComboBox(this, "ComboBox2",
+                           QStringList(std::begin(kInterfaceKinds), std::end(kInterfaceKinds)));
   Label3 = MakeLabel(this, "Label3", QString());
   Edit2 = MakeEdit(this, "Edit2");
   Label6 = MakeLabel(this, "Label6", QString());
   Edit3 = MakeEdit(this, "Edit3");
   Label7 = MakeLabel(this, "Label7", QString());
   Edit4 = MakeEdit(this, "Edit4");
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("Adresa připojeného modulu"));
+  Label1 = MakeLabel(this, "Label1", kModuleAddress);
   Edit1 = MakeEdit(this, "Edit1");
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("Komunikační rychlost"));
+  Label2 = MakeLabel(this, "Label2", kBaudRate);
   ComboBox1 = MakeComboBox(this, "ComboBox1", BaudRateItems());
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  Label4 = MakeLabel(this, "Label4", QStringLiteral("Status připojení"));
+  Label4 = MakeLabel(this, "Label4", kConnectionStatus);
   Panel1 = MakePanel(this, "Panel1");
-  Button1 = MakeButton(this, "Button1", QStringLiteral("Inicializace připojení"));
-  Button2 = MakeButton(this, "Button2", QStringLiteral("Cancel"));
+  Button1 = MakeButton(this, "Button1", kInitialise);
+  Button2 = MakeButton(this, "Button2", kCancel);
 
   auto* grid = new QGridLayout;
   int row = 0;

@@ -2,21 +2,65 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
-#include "config/RegisterMap.h"
 #include "ctl/ConfigKeys.h"
+#include "ctl/CtlTexts.h"
 
 namespace {
 
+using namespace texts::ctl;
+
 const QString kFormat = QStringLiteral("qr360-backup");
 constexpr int kFormatVersion = 1;
+
+// What the JSON reader found, in the program's language.
+QString JsonError(const QJsonParseError& e) {
+  const QString what = [&] {
+    switch (e.error) {
+      case QJsonParseError::UnterminatedObject:
+        return kJsonUnterminatedObject;
+      case QJsonParseError::MissingNameSeparator:
+        return kJsonMissingNameSeparator;
+      case QJsonParseError::UnterminatedArray:
+        return kJsonUnterminatedArray;
+      case QJsonParseError::MissingValueSeparator:
+        return kJsonMissingValueSeparator;
+      case QJsonParseError::TerminationByNumber:
+        return kJsonTerminationByNumber;
+      case QJsonParseError::IllegalNumber:
+        return kJsonIllegalNumber;
+      case QJsonParseError::IllegalEscapeSequence:
+        return kJsonIllegalEscape;
+      case QJsonParseError::IllegalUTF8String:
+        return kJsonIllegalUtf8;
+      case QJsonParseError::UnterminatedString:
+        return kJsonUnterminatedString;
+      case QJsonParseError::MissingObject:
+        return kJsonMissingObject;
+      case QJsonParseError::DeepNesting:
+        return kJsonDeepNesting;
+      case QJsonParseError::DocumentTooLarge:
+        return kJsonTooLarge;
+      case QJsonParseError::GarbageAtEnd:
+        return kJsonGarbageAtEnd;
+      case QJsonParseError::IllegalValue:
+      case QJsonParseError::NoError:
+        break;
+    }
+    return kJsonIllegalValue;
+  }();
+  return kJsonAt.arg(what).arg(e.offset);
+}
 
 }  // namespace
 
 QByteArray BackupJson(const Backup& b) {
   QJsonArray regs;
   for (uint8_t v : b.registers) regs.append(v);
+  QJsonArray calibration;
+  for (int r = 0; r < kRegisterCount; ++r) {
+    if (IsCalibrationRegister(static_cast<uint8_t>(r))) calibration.append(r);
+  }
   const QDateTime t = b.saved.toOffsetFromUtc(b.saved.offsetFromUtc());
   const QJsonObject o{{QStringLiteral("format"), kFormat},
                       {QStringLiteral("formatVersion"), kFormatVersion},
@@ -24,6 +68,8 @@ QByteArray BackupJson(const Backup& b) {
                       {QStringLiteral("version"), b.version},
                       {QStringLiteral("saved"), t.toString(Qt::ISODateWithMs)},
                       {QStringLiteral("registers"), regs},
+                      {QStringLiteral("calibrationRegisters"), calibration},
+                      {QStringLiteral("calibrationNote"), kCalibrationMark},
                       {QStringLiteral("config"), ConfigJson(b.registers)}};
   return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
@@ -32,13 +78,13 @@ std::optional<Backup> ParseBackup(const QByteArray& text, QString& error) {
   QJsonParseError parseError{};
   const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
   if (doc.isNull()) {
-    error = parseError.errorString();
+    error = JsonError(parseError);
     return std::nullopt;
   }
   const QJsonObject o = doc.object();
   if (o.value("format").toString() != kFormat ||
       o.value("formatVersion").toInt() != kFormatVersion) {
-    error = QStringLiteral("format");
+    error = kNoFormat;
     return std::nullopt;
   }
   Backup b;
@@ -46,32 +92,29 @@ std::optional<Backup> ParseBackup(const QByteArray& text, QString& error) {
   b.version = o.value("version").toString();
   b.saved = QDateTime::fromString(o.value("saved").toString(), Qt::ISODateWithMs);
   if (b.module.isEmpty()) {
-    error = QStringLiteral("module");
+    error = kNoModule;
     return std::nullopt;
   }
   const QJsonArray regs = o.value("registers").toArray();
   if (regs.size() != kRegisterCount) {
-    error = QStringLiteral("registers");
+    error = kNoRegisters;
     return std::nullopt;
   }
   for (int r = 0; r < kRegisterCount; ++r) {
     const QJsonValue v = regs[r];
     const double d = v.toDouble(-1);
     if (!v.isDouble() || d < 0 || d > 255 || d != static_cast<int>(d)) {
-      error = QStringLiteral("registers[%1]").arg(r);
+      error = kBadRegisterValue.arg(r);
       return std::nullopt;
     }
     b.registers[r] = static_cast<uint8_t>(d);
   }
-  return b;
-}
-
-std::vector<RegisterChange> RestoreChanges(const RegisterImage& module, const RegisterImage& backup,
-                                           bool keepAddress) {
-  std::vector<RegisterChange> out;
-  for (int r = 0; r < kRegisterCount; ++r) {
-    if (keepAddress && (r == regs::kAddress || r == regs::kBaudCode)) continue;
-    if (module[r] != backup[r]) out.push_back({static_cast<uint8_t>(r), module[r], backup[r]});
+  if (o.contains("config")) {
+    if (!o.value("config").isObject()) {
+      error = kBadConfigPart;
+      return std::nullopt;
+    }
+    b.config = o.value("config").toObject();
   }
-  return out;
+  return b;
 }

@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <optional>
-#include <vector>
 
 #include "ctl/RegisterImage.h"
 
@@ -15,17 +15,14 @@ struct Backup {
   QString version;  // "1.00"
   QDateTime saved;
   RegisterImage registers{};
+  // The readable part ("config") as the file has it; it must agree with the registers.
+  std::optional<QJsonObject> config;
 };
 
-// The file's text: format tag, module, version, time, the 64 registers and,
-// for a reader, the configuration by name (not read back).
+// The file's text: format tag, module, version, time, the 64 registers, which
+// of them are calibration constants, and, for a reader, the configuration by name.
 QByteArray BackupJson(const Backup& backup);
 
 // A backup from a file's text; nullopt and the reason for anything that is not
 // a complete backup (64 registers of 0..255, a module name).
 std::optional<Backup> ParseBackup(const QByteArray& text, QString& error);
-
-// The registers where the module differs from the backup, in register order.
-// keepAddress leaves out the module's address and baud rate.
-std::vector<RegisterChange> RestoreChanges(const RegisterImage& module, const RegisterImage& backup,
-                                           bool keepAddress);

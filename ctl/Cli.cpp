@@ -2,14 +2,19 @@
 
 #include <QCoreApplication>
 
+#include "common/IntegerText.h"
 #include "ctl/Commands.h"
 #include "ctl/ConnectionOptions.h"
+#include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
 
 namespace {
 
 using namespace texts::ctl;
+
+constexpr int kDefaultRetries = 2;
+constexpr int kMostRetries = 100;
 
 // The command whose words open the arguments (after the program); the longest match.
 const Command* FindCommand(const QStringList& args) {
@@ -22,16 +27,33 @@ const Command* FindCommand(const QStringList& args) {
 }
 
 QString Overview() {
-  QString text =
-      kDescription + QStringLiteral("\n\nPoužití: qr360ctl PŘÍKAZ [volby]\n\nPříkazy:\n");
+  QString text = help::kDescription + QStringLiteral("\n\n") + help::kOverviewUsage +
+                 QStringLiteral("\n\n") + help::kOverviewCommands + u'\n';
+  // Each command's first sentence; its --help has the whole summary.
   for (const Command& c : Commands()) {
-    text += QStringLiteral("  %1  %2\n").arg(c.words.join(u' '), -13).arg(c.summary);
+    const int end = c.summary.indexOf(QStringLiteral(". "));
+    text += QStringLiteral("  %1  %2\n")
+                .arg(c.words.join(u' '), -13)
+                .arg(end < 0 ? c.summary : c.summary.left(end + 1));
   }
-  text += QStringLiteral(
-      "\nNápověda k příkazu: qr360ctl PŘÍKAZ --help\n"
-      "Návratové kódy: 0 úspěch, 1 modul ohlásil chybu, 2 chybné použití nebo soubor, "
-      "3 chyba připojení.\n");
-  return text;
+  return text + u'\n' + help::kOverviewFooter + u'\n';
+}
+
+// A negative number ("-1") is a value, not an option: such arguments that the
+// parser did not know are handed to it again as positional arguments.
+bool NegativeNumbersOnly(const QStringList& unknown) {
+  for (const QString& name : unknown) {
+    if (name.isEmpty() || !name.front().isDigit()) return false;
+  }
+  return !unknown.isEmpty();
+}
+
+QStringList WithNegativeNumbersPositional(const QStringList& args) {
+  QStringList options, numbers;
+  for (const QString& a : args) {
+    (a.size() > 1 && a.front() == u'-' && a[1].isDigit() ? numbers : options) << a;
+  }
+  return options + QStringList{QStringLiteral("--")} + numbers;
 }
 
 }  // namespace
@@ -58,10 +80,11 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   QCommandLineParser parser;
   parser.setApplicationDescription(command->summary);
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Tato nápověda."));
-  parser.addOption(help);
-  parser.addOption({QStringLiteral("json"), kOptJson});
+  const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                      help::kOptHelp);
+  parser.addOption(helpOption);
+  parser.addOption({QStringLiteral("json"), help::kOptJson});
+  parser.addOption({QStringLiteral("retries"), help::kOptRetries, QStringLiteral("N")});
   AddConnectionOptions(parser);
   if (command->addOptions) command->addOptions(parser);
   parser.addPositionalArgument(command->words.join(u' '), QString());
@@ -69,25 +92,37 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
 
   QStringList rest{arguments.value(0)};
   rest << arguments.mid(1 + command->words.size());
-  if (!parser.parse(rest)) {
+  bool parsed = parser.parse(rest);
+  if (!parsed && NegativeNumbersOnly(parser.unknownOptionNames()))
+    parsed = parser.parse(WithNegativeNumbersPositional(rest));
+  if (!parsed) {
     err << (parser.unknownOptionNames().isEmpty()
-                ? QStringLiteral("Chybí hodnota volby.")
-                : QStringLiteral("Neznámá volba: ") + parser.unknownOptionNames().join(u' '))
+                ? kMissingOptionValue
+                : kUnknownOption + parser.unknownOptionNames().join(u' '))
         << Qt::endl;
     return exitcode::kUsage;
   }
-  if (parser.isSet(help)) {
-    // Qt's own headings in the program's language.
+  if (parser.isSet(helpOption)) {
     out << parser.helpText()
-               .replace(QStringLiteral("Usage:"), QStringLiteral("Použití:"))
-               .replace(QStringLiteral("Options:"), QStringLiteral("Volby:"))
-               .replace(QStringLiteral("Arguments:"), QStringLiteral("Argumenty:"));
+               .replace(QStringLiteral("Usage:"), help::kUsageHeading)
+               .replace(QStringLiteral("[options]"), help::kOptionsPlaceholder)
+               .replace(QStringLiteral("Options:"), help::kOptionsHeading)
+               .replace(QStringLiteral("Arguments:"), help::kArgumentsHeading);
     return exitcode::kOk;
   }
   const QStringList positional = parser.positionalArguments();
   if (command->arguments.isEmpty() && !positional.isEmpty()) {
     err << kUnexpectedArgument << positional.first() << Qt::endl;
     return exitcode::kUsage;
+  }
+  int retries = kDefaultRetries;
+  if (parser.isSet(QStringLiteral("retries"))) {
+    const auto n = ParseInteger(parser.value(QStringLiteral("retries")));
+    if (!n || *n < 0 || *n > kMostRetries) {
+      err << kBadRetries << parser.value(QStringLiteral("retries")) << Qt::endl;
+      return exitcode::kUsage;
+    }
+    retries = *n;
   }
 
   QString error;
@@ -96,6 +131,13 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
     err << error << Qt::endl;
     return exitcode::kUsage;
   }
-  CommandContext context{parser, positional, parser.isSet("json"), settings, *controls, out, err};
+  CommandContext context{.parser = parser,
+                         .args = positional,
+                         .json = parser.isSet(QStringLiteral("json")),
+                         .retries = retries,
+                         .settings = settings,
+                         .controls = *controls,
+                         .out = out,
+                         .err = err};
   return command->run(context);
 }

@@ -1,11 +1,14 @@
 #include "ctl/Commands.h"
 
+#include "common/StatusLine.h"
+#include "ctl/ExitCode.h"
 #include "ctl/Session.h"
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> all = [] {
     std::vector<Command> v;
-    for (auto group : {InfoCommands, ScanCommands, ConfigCommands, WatchCommands, OutputCommands}) {
+    for (auto group : {InfoCommands, ScanCommands, ConfigCommands, WatchCommands, OutputCommands,
+                       CalibrateCommands}) {
       for (Command& c : group()) v.push_back(std::move(c));
     }
     return v;
@@ -18,6 +21,11 @@ bool ConnectOrReport(Session& session, CommandContext& c) {
   if (session.Connect(c.controls, message)) return true;
   c.err << message << Qt::endl;
   return false;
+}
+
+int ReportStatus(CommandContext& c, const Session& s, uint8_t status) {
+  PrintStatusText(c, StatusLine(s.Data().InterfaceKind, status));
+  return exitcode::kModuleFailure;
 }
 
 void PrintStatusText(CommandContext& c, const QString& statusLine) {

@@ -18,6 +18,7 @@ struct CommandContext {
   const QCommandLineParser& parser;
   QStringList args;             // the positional arguments after the command words
   bool json = false;            // --json
+  int retries = 0;              // --retries: repeats of an exchange that got no good answer
   TData settings;               // the settings file's connection
   ConnectionControls controls;  // the settings with the connection options over them
   QTextStream& out;
@@ -37,6 +38,9 @@ const std::vector<Command>& Commands();
 // Connects the session; on failure writes the message to err and returns false.
 bool ConnectOrReport(Session& session, CommandContext& c);
 
+// Writes the status text of a failed exchange to err; the exit code of a module failure.
+int ReportStatus(CommandContext& c, const Session& s, uint8_t status);
+
 // Writes a status text as a status bar shows it (after one space) to err, as
 // a line of its own without that space.
 void PrintStatusText(CommandContext& c, const QString& statusLine);
@@ -45,8 +49,9 @@ void PrintStatusText(CommandContext& c, const QString& statusLine);
 void PrintJson(CommandContext& c, const QJsonDocument& doc);
 
 // The command groups, each in its own file.
-std::vector<Command> InfoCommands();    // identify, ports
-std::vector<Command> ScanCommands();    // scan
-std::vector<Command> ConfigCommands();  // config get/set/save/load
-std::vector<Command> WatchCommands();   // watch
-std::vector<Command> OutputCommands();  // dout set, status clear
+std::vector<Command> InfoCommands();       // identify, ports
+std::vector<Command> ScanCommands();       // scan
+std::vector<Command> ConfigCommands();     // config get/set/save/load
+std::vector<Command> WatchCommands();      // watch
+std::vector<Command> OutputCommands();     // dout set, status clear
+std::vector<Command> CalibrateCommands();  // calibrate

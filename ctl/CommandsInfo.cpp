@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "ctl/Commands.h"
+#include "ctl/CtlHelpTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/Ports.h"
 #include "ctl/Session.h"
@@ -11,7 +12,7 @@
 namespace {
 
 int Identify(CommandContext& c) {
-  Session session(c.settings);
+  Session session(c.settings, c.retries);
   if (!ConnectOrReport(session, c)) return exitcode::kConnection;
   const TData& d = session.Data();
   if (c.json) {
@@ -20,7 +21,7 @@ int Identify(CommandContext& c) {
                                            {"address", d.ModuleAddress},
                                            {"baud", static_cast<qint64>(d.BaudRate)}}));
   } else {
-    c.out << d.ModuleIdent << Qt::endl;
+    c.out << Visible(d.ModuleIdent) << Qt::endl;
   }
   return exitcode::kOk;
 }
@@ -52,11 +53,7 @@ int Ports(CommandContext& c) {
 
 std::vector<Command> InfoCommands() {
   return {
-      {{"identify"}, QStringLiteral("Jméno a verze modulu."), {}, {}, Identify},
-      {{"ports"},
-       QStringLiteral("Sériová zařízení tohoto počítače a jejich čísla COM v drivers.ini."),
-       {},
-       {},
-       Ports},
+      {{"identify"}, texts::ctl::help::kIdentify, {}, {}, Identify},
+      {{"ports"}, texts::ctl::help::kPorts, {}, {}, Ports},
   };
 }

@@ -1,25 +1,26 @@
 // dout set and status clear.
 #include <QJsonObject>
 
-#include "common/StatusLine.h"
 #include "ctl/Commands.h"
+#include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/MaskText.h"
 #include "ctl/Session.h"
 #include "live/OutputWrite.h"
-#include "live/StatusRegister.h"
 
 namespace {
 
 using namespace texts::ctl;
 
-// failure: the status text the window would show, nullopt after success.
-int Finish(CommandContext& c, const std::optional<QString>& failure, const QString& done) {
-  if (failure) {
-    PrintStatusText(c, *failure);
-    return exitcode::kModuleFailure;
-  }
+// One command to the connected module, as the window sends it; its status
+// decides, and a failure gives its status text.
+int Send(CommandContext& c, uint8_t command, uint8_t subCode, TCommandBytes bytes,
+         const QString& done) {
+  Session session(c.settings, c.retries);
+  if (!ConnectOrReport(session, c)) return exitcode::kConnection;
+  if (const uint8_t status = Exchange(session.Target(), command, subCode, bytes))
+    return ReportStatus(c, session, status);
   if (c.json) {
     PrintJson(c, QJsonDocument(QJsonObject{{"ok", true}}));
   } else {
@@ -38,30 +39,19 @@ int DoutSet(CommandContext& c) {
     c.err << kBadMask << c.args[0] << Qt::endl;
     return exitcode::kUsage;
   }
-  Session session(c.settings);
-  if (!ConnectOrReport(session, c)) return exitcode::kConnection;
-  const OutputWriteResult r =
-      WriteOutputs(&session.Data(), session.Data().ModuleAddress, TBitSet32::FromWord(*mask));
-  if (r.Written()) return Finish(c, std::nullopt, kOutputsSet + MaskText(*mask));
-  return Finish(c, r.text.value_or(texts::status::kNotConnected), {});
+  return Send(c, cmd::WriteChannel, channel::kDigital, OutputBytes(TBitSet32::FromWord(*mask)),
+              kOutputsSet + MaskText(*mask));
 }
 
 int StatusClear(CommandContext& c) {
-  Session session(c.settings);
-  if (!ConnectOrReport(session, c)) return exitcode::kConnection;
-  return Finish(c, ClearStatusRegister(&session.Data(), session.Data().ModuleAddress),
-                kStatusCleared);
+  return Send(c, cmd::ClearStatus, 0, TCommandBytes{}, kStatusCleared);
 }
 
 }  // namespace
 
 std::vector<Command> OutputCommands() {
   return {
-      {{"dout", "set"},
-       QStringLiteral("Nastaví všech 32 digitálních výstupů, bit n je DOUTn."),
-       QStringLiteral("MASKA"),
-       {},
-       DoutSet},
-      {{"status", "clear"}, QStringLiteral("Vynuluje status registr modulu."), {}, {}, StatusClear},
+      {{"dout", "set"}, help::kDoutSet, help::kMaskArgument, {}, DoutSet},
+      {{"status", "clear"}, help::kStatusClear, {}, {}, StatusClear},
   };
 }

@@ -7,6 +7,8 @@
 #include "common/StatusLine.h"
 #include "connection/InicializaceTexts.h"
 #include "ctl/Commands.h"
+#include "ctl/CsvDialect.h"
+#include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/Interrupt.h"
@@ -18,31 +20,52 @@ namespace {
 
 using namespace texts::ctl;
 
+constexpr int kMostWaitMs = 10000;
+
 void AddOptions(QCommandLineParser& p) {
   p.addOptions({
-      {QStringLiteral("all-rates"), QStringLiteral("Hledat při všech devíti rychlostech.")},
-      {QStringLiteral("from"), QStringLiteral("První adresa (0)."), QStringLiteral("ADR")},
-      {QStringLiteral("to"), QStringLiteral("Poslední adresa (255)."), QStringLiteral("ADR")},
-      {QStringLiteral("csv"), QStringLiteral("Nalezené moduly ve formátu CSV.")},
+      {QStringLiteral("all-rates"), help::kOptAllRates},
+      {QStringLiteral("from"), help::kOptFrom, QStringLiteral("ADR")},
+      {QStringLiteral("to"), help::kOptTo, QStringLiteral("ADR")},
+      {QStringLiteral("wait"), help::kOptWait, QStringLiteral("MS")},
+      {QStringLiteral("first"), help::kOptFirst},
+      {QStringLiteral("csv"), help::kOptScanCsv},
+      {QStringLiteral("csv-dialect"), help::kOptCsvDialect, QStringLiteral("machine|cs")},
   });
 }
 
 QString FoundLine(const ScanFound& f) {
-  return QStringLiteral("adresa %1, %2 Bd, %3").arg(f.address).arg(f.baud).arg(f.ident);
+  return kScanFoundLine.arg(f.address).arg(f.baud).arg(Visible(f.ident));
+}
+
+// An option's integer in [lo, hi], or its default when not given.
+std::optional<int> IntOption(const CommandContext& c, const QString& name, int fallback, int lo,
+                             int hi) {
+  if (!c.parser.isSet(name)) return fallback;
+  const auto v = ParseInteger(c.parser.value(name));
+  if (!v || *v < lo || *v > hi) return std::nullopt;
+  return *v;
 }
 
 int Scan(CommandContext& c) {
-  bool okFrom = true, okTo = true;
-  const auto from = ParseInteger(c.parser.value("from").isEmpty() ? "0" : c.parser.value("from"));
-  const auto to = ParseInteger(c.parser.value("to").isEmpty() ? "255" : c.parser.value("to"));
-  okFrom = from && *from >= 0 && *from <= 255;
-  okTo = to && *to >= 0 && *to <= 255;
-  if (!okFrom || !okTo || *from > *to) {
+  const auto from = IntOption(c, QStringLiteral("from"), 0, 0, 255);
+  const auto to = IntOption(c, QStringLiteral("to"), 255, 0, 255);
+  if (!from || !to || *from > *to) {
     c.err << kBadRange << c.parser.value("from") << '-' << c.parser.value("to") << Qt::endl;
     return exitcode::kUsage;
   }
+  const auto wait = IntOption(c, QStringLiteral("wait"), kDefaultScanWaitMs, 0, kMostWaitMs);
+  if (!wait) {
+    c.err << kBadWait << c.parser.value("wait") << Qt::endl;
+    return exitcode::kUsage;
+  }
+  const auto dialect = CsvDialectNamed(c.parser.value("csv-dialect"));
+  if (!dialect) {
+    c.err << kBadDialect << c.parser.value("csv-dialect") << Qt::endl;
+    return exitcode::kUsage;
+  }
 
-  Session session(c.settings);
+  Session session(c.settings, c.retries);
   QString message;
   if (!session.OpenInterface(c.controls, message)) {
     c.err << message << Qt::endl;
@@ -66,14 +89,15 @@ int Scan(CommandContext& c) {
   ScanHooks hooks;
   int foundCount = 0;
   hooks.stop = [&interrupt] { return interrupt.Requested(); };
-  // The progress line is rewritten in place, at most four times a second and at the end.
+  // The progress line is rewritten in place, at most four times a second and at the end
+  // (no address then).
   QElapsedTimer shown;
   hooks.progress = [&](int done, int total, uint8_t address, uint32_t baud) {
-    if (shown.isValid() && shown.elapsed() < 250 && done < total) return;
+    if (shown.isValid() && shown.elapsed() < 250 && baud != 0) return;
     shown.start();
     c.err << '\r' << kScanProgress;
-    if (baud != 0) c.err << QStringLiteral("adresa %1, %2 Bd, ").arg(address, 3).arg(baud, 6);
-    c.err << QStringLiteral("%1/%2, ").arg(done).arg(total) << kScanFound << foundCount << "   ";
+    if (baud != 0) c.err << kScanAt.arg(address, 3).arg(baud, 6);
+    c.err << kScanCount.arg(done).arg(total) << kScanFound << foundCount << "   ";
     c.err.flush();
   };
   const bool plain = !c.json && !c.parser.isSet("csv");
@@ -84,8 +108,13 @@ int Scan(CommandContext& c) {
     c.err.flush();
     c.out << FoundLine(f) << Qt::endl;
   };
-  const ScanResult result = ScanBus(kind, session.Handle(), rates, *from, *to, hooks);
+  ScanOptions options;
+  options.waitMs = *wait;
+  options.first = c.parser.isSet("first");
+  options.retries = session.Target().retries;
+  const ScanResult result = ScanBus(kind, session.Handle(), rates, *from, *to, options, hooks);
   c.err << Qt::endl;
+  if (!result.shortWait) c.err << kScanNoShortWindow << Qt::endl;
 
   if (c.json) {
     QJsonArray a;
@@ -96,17 +125,23 @@ int Scan(CommandContext& c) {
                            {"version", ModuleVersion(f.ident)}});
     PrintJson(c, QJsonDocument(a));
   } else if (c.parser.isSet("csv")) {
-    c.out << "address,baud,module,version" << Qt::endl;
+    c.out << CsvLine(*dialect, {QStringLiteral("address"), QStringLiteral("baud"),
+                                QStringLiteral("module"), QStringLiteral("version")})
+          << Qt::endl;
     for (const ScanFound& f : result.found)
-      c.out << f.address << ',' << f.baud << ',' << ModuleName(f.ident) << ','
-            << ModuleVersion(f.ident) << Qt::endl;
+      c.out << CsvLine(*dialect, {QString::number(f.address), QString::number(f.baud),
+                                  ModuleName(f.ident), ModuleVersion(f.ident)})
+            << Qt::endl;
   }
   if (result.rateStatus != 0) {
     c.err << texts::init::kInitFailedPrefix << StatusLine(kind, result.rateStatus).mid(1)
           << Qt::endl;
     return exitcode::kConnection;
   }
-  if (result.stopped) c.err << kScanStopped << Qt::endl;
+  if (result.stopped) {
+    c.err << kScanStopped << Qt::endl;
+    return exitcode::kInterrupted;
+  }
   if (result.found.empty()) {
     c.err << kScanNothing << Qt::endl;
     return exitcode::kConnection;
@@ -117,10 +152,5 @@ int Scan(CommandContext& c) {
 }  // namespace
 
 std::vector<Command> ScanCommands() {
-  return {{{"scan"},
-           QStringLiteral("Hledá moduly na všech adresách 0-255 při jedné nebo všech rychlostech. "
-                          "Ctrl-C hledání ukončí."),
-           {},
-           AddOptions,
-           Scan}};
+  return {{{"scan"}, help::kScan, {}, AddOptions, Scan}};
 }

@@ -1,16 +1,19 @@
 // watch.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonObject>
 
 #include "common/IntegerText.h"
 #include "common/StatusLine.h"
 #include "ctl/Commands.h"
+#include "ctl/CsvDialect.h"
+#include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
+#include "ctl/DeferredCsvFile.h"
 #include "ctl/ExitCode.h"
 #include "ctl/Interrupt.h"
 #include "ctl/MaskText.h"
 #include "ctl/Session.h"
+#include "ctl/TickSchedule.h"
 #include "ctl/WatchFormat.h"
 #include "driver/ValueEncodings.h"
 
@@ -18,14 +21,22 @@ namespace {
 
 using namespace texts::ctl;
 
+constexpr int kMostIntervalMs = 3600000;
+
 void AddOptions(QCommandLineParser& p) {
   p.addOptions({
-      {QStringLiteral("interval"), QStringLiteral("Perioda čtení v ms (500)."),
-       QStringLiteral("MS")},
-      {QStringLiteral("count"), QStringLiteral("Počet čtení."), QStringLiteral("N")},
-      {QStringLiteral("once"), QStringLiteral("Jedno čtení.")},
-      {QStringLiteral("csv"), QStringLiteral("Řádky CSV do souboru."), QStringLiteral("SOUBOR")},
+      {QStringLiteral("interval"), help::kOptInterval, QStringLiteral("MS")},
+      {QStringLiteral("count"), help::kOptCount, QStringLiteral("N")},
+      {QStringLiteral("once"), help::kOptOnce},
+      {QStringLiteral("inputs"), help::kOptInputs, QStringLiteral("SEZNAM")},
+      {QStringLiteral("csv"), help::kOptWatchCsv, QStringLiteral("SOUBOR")},
+      {QStringLiteral("append"), help::kOptAppend},
+      {QStringLiteral("csv-dialect"), help::kOptCsvDialect, QStringLiteral("machine|cs")},
   });
+}
+
+double Decoded(const TCommandBytes& b) {
+  return DecodeDecimal(b[1], b[2], b[3], b[4]);
 }
 
 QJsonObject SampleJson(const QDateTime& time, int64_t elapsedMs, const WatchSample& s,
@@ -35,71 +46,95 @@ QJsonObject SampleJson(const QDateTime& time, int64_t elapsedMs, const WatchSamp
     o.insert("error", errorText);
     return o;
   }
-  o.insert("ain0", DecodeDecimal(s.ain[1], s.ain[2], s.ain[3], s.ain[4]));
-  o.insert("ain0Unit", u.ain);
-  o.insert("temperature",
-           DecodeDecimal(s.temperature[1], s.temperature[2], s.temperature[3], s.temperature[4]));
+  for (size_t i = 0; i < s.ain.size(); ++i) {
+    const QString name = QStringLiteral("ain%1").arg(u.inputs[i]);
+    o.insert(name, Decoded(s.ain[i]));
+    o.insert(name + QStringLiteral("Unit"), u.ain[i]);
+  }
+  o.insert("temperature", Decoded(s.temperature));
   o.insert("temperatureUnit", u.temperature);
   o.insert("din", MaskText(s.din));
   o.insert("status", MaskText(s.statusRegister));
   return o;
 }
 
-int Watch(CommandContext& c) {
-  int interval = 500, count = -1;
+// What the options ask for; nullopt after a message for a bad value.
+struct WatchPlan {
+  int intervalMs = 500;
+  int count = -1;  // -1: until Ctrl-C
+  std::vector<uint8_t> inputs{0};
+  CsvDialect dialect;
+};
+
+std::optional<WatchPlan> PlanOf(CommandContext& c) {
+  WatchPlan plan{500, -1, {0}, *CsvDialectNamed(QString())};
+  const auto fail = [&](const QString& message, const QString& option) {
+    c.err << message << c.parser.value(option) << Qt::endl;
+    return std::nullopt;
+  };
   if (c.parser.isSet("interval")) {
     const auto v = ParseInteger(c.parser.value("interval"));
-    if (!v || *v < 1 || *v > 3600000) {
-      c.err << kBadInterval << c.parser.value("interval") << Qt::endl;
-      return exitcode::kUsage;
-    }
-    interval = *v;
+    if (!v || *v < 1 || *v > kMostIntervalMs) return fail(kBadInterval, "interval");
+    plan.intervalMs = *v;
   }
   if (c.parser.isSet("count")) {
     const auto v = ParseInteger(c.parser.value("count"));
-    if (!v || *v < 1) {
-      c.err << kBadCount << c.parser.value("count") << Qt::endl;
-      return exitcode::kUsage;
-    }
-    count = *v;
+    if (!v || *v < 1) return fail(kBadCount, "count");
+    plan.count = *v;
   }
-  if (c.parser.isSet("once")) count = 1;
+  if (c.parser.isSet("once")) plan.count = 1;
+  if (c.parser.isSet("inputs")) {
+    const auto inputs = ParseInputList(c.parser.value("inputs"));
+    if (!inputs) return fail(kBadInputs, "inputs");
+    plan.inputs = *inputs;
+  }
+  const auto dialect = CsvDialectNamed(c.parser.value("csv-dialect"));
+  if (!dialect) return fail(kBadDialect, "csv-dialect");
+  plan.dialect = *dialect;
+  if (c.parser.isSet("append") && !c.parser.isSet("csv")) {
+    c.err << kAppendWithoutCsv << Qt::endl;
+    return std::nullopt;
+  }
+  return plan;
+}
 
-  QFile csvFile;
-  QTextStream csv;
-  if (c.parser.isSet("csv")) {
-    csvFile.setFileName(c.parser.value("csv"));
-    if (!csvFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-      c.err << kCannotWrite << c.parser.value("csv") << Qt::endl;
-      return exitcode::kUsage;
-    }
-    csv.setDevice(&csvFile);
+int Watch(CommandContext& c) {
+  const auto plan = PlanOf(c);
+  if (!plan) return exitcode::kUsage;
+  const bool toCsv = c.parser.isSet("csv");
+  DeferredCsvFile csv(c.parser.value("csv"), c.parser.isSet("append"));
+  if (toCsv && !csv.Writable()) {
+    c.err << kCannotWrite << csv.Path() << Qt::endl;
+    return exitcode::kUsage;
   }
 
-  Session s(c.settings);
+  Session s(c.settings, c.retries);
   if (!ConnectOrReport(s, c)) return exitcode::kConnection;
   const uint8_t kind = s.Data().InterfaceKind;
+  const ModuleTarget target = s.Target();
   Interrupt interrupt;
   ExchangeStats stats;
   WatchUnits units;
-  if (const uint8_t status = ReadWatchUnits(s.Target(), stats, units)) {
-    PrintStatusText(c, StatusLine(kind, status));
-    return exitcode::kModuleFailure;
-  }
-  if (csv.device()) csv << CsvHeader(units) << Qt::endl;
+  if (const uint8_t status = ReadWatchUnits(target, stats, plan->inputs, units))
+    return ReportStatus(c, s, status);
+  csv.SetHeader(CsvHeader(plan->dialect, units));
 
   QElapsedTimer since;
   since.start();
+  TickSchedule schedule(0, int64_t{plan->intervalMs} * 1000);
   uint8_t lastStatus = 0;
-  for (int tick = 0; count < 0 || tick < count; ++tick) {
+  bool csvFailed = false;
+  for (int tick = 0; plan->count < 0 || tick < plan->count; ++tick) {
     const QDateTime now = QDateTime::currentDateTime();
     const int64_t elapsed = since.elapsed();
-    const WatchSample sample = ReadWatchSample(s.Target(), stats);
+    const WatchSample sample = ReadWatchSample(target, stats, plan->inputs);
     lastStatus = sample.status;
     const QString errorText = sample.status ? StatusLine(kind, sample.status) : QString();
-    if (csv.device()) {
-      csv << CsvRow(now, elapsed, sample, errorText)
-          << Qt::endl;  // endl flushes: rows appear at once
+    // The file is made when the module has answered, whatever its answer.
+    if (toCsv && !csv.Add(CsvRow(plan->dialect, now, elapsed, sample, units, errorText),
+                          sample.status == 0 || IsModuleStatus(sample.status))) {
+      csvFailed = true;
+      break;
     }
     if (c.json) {
       c.out << QJsonDocument(SampleJson(now, elapsed, sample, units, errorText))
@@ -108,25 +143,23 @@ int Watch(CommandContext& c) {
     } else {
       c.out << WatchLine(now, sample, units, errorText, QLocale()) << Qt::endl;
     }
-    if ((count < 0 || tick + 1 < count) && interrupt.Wait(interval)) break;
-    if (interrupt.Requested()) break;
+    if (plan->count >= 0 && tick + 1 >= plan->count) break;
+    if (interrupt.WaitMicros(schedule.WaitAfterTick(since.nsecsElapsed() / 1000))) break;
   }
   c.err << WatchSummary(stats, kind);
+  if (csvFailed) {
+    c.err << kCannotWrite << csv.Path() << Qt::endl;
+    return exitcode::kUsage;
+  }
+  if (toCsv && !csv.Opened()) c.err << kCsvNotWritten << csv.Path() << Qt::endl;
   c.err.flush();
   if (lastStatus == 0) return exitcode::kOk;
   // The exit code of a failed last tick comes with its status text.
-  PrintStatusText(c, StatusLine(kind, lastStatus));
-  return exitcode::kModuleFailure;
+  return ReportStatus(c, s, lastStatus);
 }
 
 }  // namespace
 
 std::vector<Command> WatchCommands() {
-  return {{{"watch"},
-           QStringLiteral("Vstup 0 s jednotkou, interní teplota, 32 digitálních vstupů a status "
-                          "registr, řádek nebo řádek CSV za každé čtení. Ctrl-C sledování ukončí "
-                          "a vypíše souhrn."),
-           {},
-           AddOptions,
-           Watch}};
+  return {{{"watch"}, help::kWatch, {}, AddOptions, Watch}};
 }

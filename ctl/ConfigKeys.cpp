@@ -1,5 +1,7 @@
 #include "ctl/ConfigKeys.h"
 
+#include <algorithm>
+
 #include "common/IntegerText.h"
 #include "config/InputRanges.h"
 #include "config/RegisterMap.h"
@@ -103,6 +105,11 @@ const std::vector<ConfigKey>& ConfigKeys() {
       {QStringLiteral("address"), K::Byte, {regs::kAddress}},
       {QStringLiteral("baud"), K::Baud, {regs::kBaudCode}},
       {QStringLiteral("ain-range"), K::Range, {regs::kAinRange}},
+      {QStringLiteral("ain1-range"), K::Range, {1}},
+      {QStringLiteral("ain2-range"), K::Range, {2}},
+      {QStringLiteral("ain3-range"), K::Range, {3}},
+      {QStringLiteral("ain4-range"), K::Range, {4}},
+      {QStringLiteral("ain5-range"), K::Range, {5}},
       {QStringLiteral("thermometer"), K::Thermometer, {regs::kThermometer}},
       {QStringLiteral("din-negation"), K::Mask, Group(regs::kDinNegation)},
       {QStringLiteral("dout-negation"), K::Mask, Group(regs::kDoutNegation)},
@@ -115,6 +122,52 @@ const std::vector<ConfigKey>& ConfigKeys() {
   return keys;
 }
 
+const ConfigKey* KeyNamed(const QString& name) {
+  for (const ConfigKey& key : ConfigKeys()) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+const ConfigKey* KeyOfRegister(uint8_t reg) {
+  for (const ConfigKey& key : ConfigKeys()) {
+    for (uint8_t r : key.regs) {
+      if (r == reg) return &key;
+    }
+  }
+  return nullptr;
+}
+
+bool IsCalibrationRegister(uint8_t reg) {
+  return reg >= regs::kVoltageGain && reg <= regs::kCurrentOffset + 1;
+}
+
+std::vector<KeyRegisters> GroupByKey(const std::vector<uint8_t>& regs) {
+  std::vector<KeyRegisters> groups;
+  for (uint8_t r : regs) {
+    const ConfigKey* key = KeyOfRegister(r);
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](const KeyRegisters& g) { return key && g.key == key; });
+    if (it == groups.end()) {
+      groups.push_back({key, {r}});
+    } else {
+      it->regs.push_back(r);
+    }
+  }
+  return groups;
+}
+
+QString GroupValueText(const KeyRegisters& group, const RegisterImage& image) {
+  return group.key ? ValueText(*group.key, image) : QString::number(image[group.regs.front()]);
+}
+
+QString RegistersLabel(const ConfigKey* key, const std::vector<uint8_t>& regs) {
+  QStringList numbers;
+  for (uint8_t r : regs) numbers << QString::number(r);
+  const QString list = u'[' + numbers.join(QStringLiteral(", ")) + u']';
+  return key ? key->name + u' ' + list : list;
+}
+
 std::optional<std::vector<RegisterWrite>> ParseAssignment(const QString& text, QString& error) {
   const int eq = text.indexOf(u'=');
   if (eq <= 0) {
@@ -123,20 +176,20 @@ std::optional<std::vector<RegisterWrite>> ParseAssignment(const QString& text, Q
   }
   const QString name = text.left(eq).trimmed();
   const QString value = text.mid(eq + 1).trimmed();
-  for (const ConfigKey& key : ConfigKeys()) {
-    if (key.name != name) continue;
-    const auto v = ParseValue(key, value);
-    if (!v) {
-      error = texts::ctl::kBadValue + name + QStringLiteral(": ") + value;
-      return std::nullopt;
-    }
-    std::vector<RegisterWrite> writes;
-    for (size_t i = 0; i < key.regs.size(); ++i)
-      writes.push_back({key.regs[i], static_cast<uint8_t>((*v >> (8 * i)) & 0xFF)});
-    return writes;
+  const ConfigKey* key = KeyNamed(name);
+  if (key == nullptr) {
+    error = texts::ctl::kUnknownKey + name;
+    return std::nullopt;
   }
-  error = texts::ctl::kUnknownKey + name;
-  return std::nullopt;
+  const auto v = ParseValue(*key, value);
+  if (!v) {
+    error = texts::ctl::kBadValue + name + QStringLiteral(": ") + value;
+    return std::nullopt;
+  }
+  std::vector<RegisterWrite> writes;
+  for (size_t i = 0; i < key->regs.size(); ++i)
+    writes.push_back({key->regs[i], static_cast<uint8_t>((*v >> (8 * i)) & 0xFF)});
+  return writes;
 }
 
 QString ValueText(const ConfigKey& key, const RegisterImage& image) {

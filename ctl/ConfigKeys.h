@@ -16,9 +16,34 @@ struct ConfigKey {
   std::vector<uint8_t> regs;  // low byte first
 };
 
-// address, baud, ain-range, thermometer, din-negation, dout-negation,
+// address, baud, ain-range, ain1-range to ain5-range (the ranges of inputs 1
+// to 5 in registers 1 to 5), thermometer, din-negation, dout-negation,
 // dout-power-on, voltage-gain, voltage-offset, current-gain, current-offset.
 const std::vector<ConfigKey>& ConfigKeys();
+
+// The key of a name; nullptr for an unknown name.
+const ConfigKey* KeyNamed(const QString& name);
+
+// The key that holds a register; nullptr for a reserved register (one that no key holds).
+const ConfigKey* KeyOfRegister(uint8_t reg);
+
+// The calibration constants, registers 15 to 22: they belong to one module.
+bool IsCalibrationRegister(uint8_t reg);
+
+// Registers grouped by the key that holds them, in the order of their first
+// appearance; a register without a key is a group of its own.
+struct KeyRegisters {
+  const ConfigKey* key;  // nullptr: a reserved register
+  std::vector<uint8_t> regs;
+};
+std::vector<KeyRegisters> GroupByKey(const std::vector<uint8_t>& regs);
+
+// The value of a group as "config get" prints it; a reserved register's as a number.
+QString GroupValueText(const KeyRegisters& group, const RegisterImage& image);
+
+// A key with some of its registers, as messages name them: "din-negation [33, 36]";
+// "[50]" for a register without a key.
+QString RegistersLabel(const ConfigKey* key, const std::vector<uint8_t>& regs);
 
 struct RegisterWrite {
   uint8_t reg;

@@ -1,7 +1,10 @@
 #include "ctl/ConnectionOptions.h"
 
+#include <tuple>
+
 #include "common/IntegerText.h"
 #include "connection/InicializaceTexts.h"
+#include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "driver/ValueEncodings.h"
 
@@ -22,14 +25,14 @@ std::optional<int32_t> InRange(const QString& text, int32_t lo, int32_t hi) {
 
 void AddConnectionOptions(QCommandLineParser& parser) {
   parser.addOptions({
-      {QStringLiteral("interface"), kOptInterface, QStringLiteral("com|isa|pci|usb|lan")},
-      {QStringLiteral("port"), kOptPort, QStringLiteral("N")},
-      {QStringLiteral("base"), kOptBase, QStringLiteral("HEX")},
-      {QStringLiteral("ip"), kOptIp, QStringLiteral("IP")},
-      {QStringLiteral("udp-port"), kOptUdpPort, QStringLiteral("PORT")},
-      {QStringLiteral("timeout"), kOptTimeout, QStringLiteral("MS")},
-      {QStringLiteral("address"), kOptAddress, QStringLiteral("ADR")},
-      {QStringLiteral("baud"), kOptBaud, QStringLiteral("BD")},
+      {QStringLiteral("interface"), help::kOptInterface, QStringLiteral("com|isa|pci|usb|lan")},
+      {QStringLiteral("port"), help::kOptPort, QStringLiteral("N")},
+      {QStringLiteral("base"), help::kOptBase, QStringLiteral("HEX")},
+      {QStringLiteral("ip"), help::kOptIp, QStringLiteral("IP")},
+      {QStringLiteral("udp-port"), help::kOptUdpPort, QStringLiteral("PORT")},
+      {QStringLiteral("timeout"), help::kOptTimeout, QStringLiteral("MS")},
+      {QStringLiteral("address"), help::kOptAddress, QStringLiteral("ADR")},
+      {QStringLiteral("baud"), help::kOptBaud, QStringLiteral("BD")},
   });
 }
 
@@ -123,9 +126,11 @@ std::optional<ConnectionControls> ControlsFor(const TData& data, const Connectio
       // of the command line (exit code 2), not of the connection (3), so that a
       // script does not retry it: the same limits and texts here, before
       // connecting.
-      for (const auto& [text, bad] : {std::pair{&args.udpPort, &texts::init::kBadUdpPort},
-                                      std::pair{&args.timeout, &texts::init::kBadUdpTimeout}}) {
-        if (!text->isEmpty() && !InRange(*text, 0, 65535)) {
+      // A timeout of 0 would give up before any module could answer.
+      for (const auto& [text, bad, least] :
+           {std::tuple{&args.udpPort, &texts::init::kBadUdpPort, 0},
+            std::tuple{&args.timeout, &texts::init::kBadUdpTimeout, 1}}) {
+        if (!text->isEmpty() && !InRange(*text, least, 65535)) {
           error = *bad + QStringLiteral(": ") + *text;
           return std::nullopt;
         }

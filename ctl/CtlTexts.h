@@ -1,34 +1,28 @@
-// Texts of the command-line tool qr360ctl.
+// Texts of the command-line tool qr360ctl: its messages and what it prints.
+// The help texts are in CtlHelpTexts.h.
 #pragma once
 
 #include <QString>
 
 namespace texts::ctl {
-inline const QString kDescription =
-    QStringLiteral("Konfigurace, záloha a sledování modulu QR-360 z příkazové řádky.");
+// The command line.
 inline const QString kUnknownCommand = QStringLiteral("Neznámý příkaz: ");
 inline const QString kMissingCommand = QStringLiteral(
     "Chybí příkaz. Příkazy: identify, ports, scan, config get|set|save|load, "
-    "watch, dout set, status clear. Nápověda: qr360ctl PŘÍKAZ --help");
+    "watch, dout set, status clear, calibrate. Nápověda: qr360ctl PŘÍKAZ --help");
 inline const QString kUnexpectedArgument = QStringLiteral("Nadbytečný argument: ");
+inline const QString kMissingOptionValue = QStringLiteral("Chybí hodnota volby.");
+inline const QString kUnknownOption = QStringLiteral("Neznámá volba: ");
+inline const QString kBadRetries = QStringLiteral("Neplatný počet opakování: ");
 
 // Connection options.
-inline const QString kOptInterface = QStringLiteral("Rozhraní: com, isa, pci, usb nebo lan.");
-inline const QString kOptPort = QStringLiteral("Číslo portu COMx.");
-inline const QString kOptBase = QStringLiteral("Bázová adresa karty KD-380 (šestnáctkově, 300h).");
-inline const QString kOptIp = QStringLiteral("IP adresa konvertoru LAN.");
-inline const QString kOptUdpPort = QStringLiteral("UDP port konvertoru LAN.");
-inline const QString kOptTimeout = QStringLiteral("UDP timeout konvertoru LAN v ms.");
-inline const QString kOptAddress = QStringLiteral("Adresa modulu 0-255.");
-inline const QString kOptBaud = QStringLiteral("Rychlost v Bd (600 až 115200).");
-inline const QString kOptJson = QStringLiteral("Výstup ve formátu JSON.");
 inline const QString kBadInterface = QStringLiteral("Neplatné rozhraní: ");
 inline const QString kBadAddress = QStringLiteral("Neplatná adresa modulu: ");
 inline const QString kBadBaud = QStringLiteral("Neplatná rychlost: ");
 inline const QString kBadPort = QStringLiteral("Neplatné číslo portu: ");
 inline const QString kBadBase = QStringLiteral("Neplatná bázová adresa: ");
 
-// Commands.
+// config set, load.
 inline const QString kPowerOnNote =
     QStringLiteral("Nová adresa a rychlost platí po příštím zapnutí modulu.");
 inline const QString kCalibrationNote =
@@ -38,27 +32,138 @@ inline const QString kUnknownKey = QStringLiteral("Neznámý klíč: ");
 inline const QString kBadValue = QStringLiteral("Neplatná hodnota pro ");
 inline const QString kNothingToSet = QStringLiteral("Chybí KLÍČ=HODNOTA.");
 inline const QString kWritten = QStringLiteral("Zapsáno a ověřeno: ");
+// A write of several registers that failed part-way.
+inline const QString kWrittenBefore = QStringLiteral("Zapsáno a ověřeno před chybou: ");
+inline const QString kNothingWritten = QStringLiteral("Před chybou nebylo nic zapsáno.");
+inline const QString kNotConfirmed = QStringLiteral("Zápis nepotvrzen: ");
+inline const QString kModuleNow = QStringLiteral("Modul nyní: ");
+inline const QString kUnreadable = QStringLiteral("nelze přečíst");
+
+// Files.
 inline const QString kMissingFile = QStringLiteral("Chybí jméno souboru.");
 inline const QString kCannotRead = QStringLiteral("Soubor nelze přečíst: ");
 inline const QString kCannotWrite = QStringLiteral("Soubor nelze zapsat: ");
+inline const QString kNotRegularFile = QStringLiteral("Nejde o obyčejný soubor: ");
+inline const QString kFileTooLarge = QStringLiteral("Soubor je větší než 1 MB, záloha to není: ");
+
+// Backups.
 inline const QString kBadBackup = QStringLiteral("Soubor není platná záloha modulu: ");
 inline const QString kForeignModule = QStringLiteral("Záloha patří jinému typu modulu: ");
 inline const QString kSaved = QStringLiteral("Záloha uložena: ");
 inline const QString kNoDifference = QStringLiteral("Modul se se zálohou shoduje.");
+inline const QString kNoDifferenceButKept =
+    QStringLiteral("Modul se se zálohou shoduje; ponechané registry se nezapisují.");
 inline const QString kRestored = QStringLiteral("Záloha obnovena a ověřena, změněno registrů: ");
 inline const QString kRestoreMismatch =
     QStringLiteral("Po obnovení se modul se zálohou neshoduje v registru ");
+// "%1": the key with its register, "%2" the value.
+inline const QString kIllegalValue =
+    QStringLiteral("Záloha má nepřípustnou hodnotu v registru %1: %2");
+// "%1": the register, "%2" the module's value, "%3" the backup's.
+inline const QString kReservedDiffers =
+    QStringLiteral("Záloha se od modulu liší v rezervovaném registru %1: modul %2, záloha %3");
+inline const QString kConfigDisagrees =
+    QStringLiteral("Část config zálohy nesouhlasí s jejími registry: ");
+inline const QString kConfigUnknownKey = QStringLiteral("Část config zálohy má neznámý klíč: ");
+// "%1": the key with its registers, "%2" the module's value, "%3" the backup's.
+inline const QString kDifference = QStringLiteral("%1: modul %2, záloha %3");
+inline const QString kKeptCalibration =
+    QStringLiteral(" (ponechává se: kalibrace modulu, zapíše ji jen --with-calibration)");
+inline const QString kKeptAddress = QStringLiteral(" (ponechává se: --keep-address)");
+inline const QString kCalibrationKept =
+    QStringLiteral("Kalibrační konstanty modulu ponechány (záloha má jiné): ");
+inline const QString kCalibrationMark = QStringLiteral(
+    "Registry 15 až 22 jsou kalibrační konstanty modulu, z něhož záloha pochází; config load je "
+    "zapíše jen s --with-calibration.");
+
+// Why a file is not a backup.
+inline const QString kNoFormat = QStringLiteral("chybí formát qr360-backup verze 1");
+inline const QString kNoModule = QStringLiteral("chybí jméno modulu");
+inline const QString kNoRegisters = QStringLiteral("chybí 64 registrů");
+inline const QString kBadRegisterValue = QStringLiteral("registr %1 nemá hodnotu 0 až 255");
+inline const QString kBadConfigPart = QStringLiteral("část config není objekt");
+// The JSON reader's findings, by its error code, and where.
+inline const QString kJsonAt = QStringLiteral("%1 na pozici %2");
+inline const QString kJsonUnterminatedObject = QStringLiteral("neukončený objekt");
+inline const QString kJsonMissingNameSeparator = QStringLiteral("chybí dvojtečka za jménem");
+inline const QString kJsonUnterminatedArray = QStringLiteral("neukončené pole");
+inline const QString kJsonMissingValueSeparator = QStringLiteral("chybí čárka mezi hodnotami");
+inline const QString kJsonIllegalValue = QStringLiteral("neplatná hodnota");
+inline const QString kJsonTerminationByNumber = QStringLiteral("text končí uprostřed čísla");
+inline const QString kJsonIllegalNumber = QStringLiteral("neplatné číslo");
+inline const QString kJsonIllegalEscape = QStringLiteral("neplatná sekvence se zpětným lomítkem");
+inline const QString kJsonIllegalUtf8 = QStringLiteral("neplatný text UTF-8");
+inline const QString kJsonUnterminatedString = QStringLiteral("neukončený řetězec");
+inline const QString kJsonMissingObject = QStringLiteral("očekáván objekt");
+inline const QString kJsonDeepNesting = QStringLiteral("příliš hluboké vnoření");
+inline const QString kJsonTooLarge = QStringLiteral("dokument je příliš velký");
+inline const QString kJsonGarbageAtEnd = QStringLiteral("nadbytečný text za koncem");
+
+// dout set, status clear.
 inline const QString kBadMask = QStringLiteral("Neplatná maska výstupů: ");
 inline const QString kMissingMask = QStringLiteral("Chybí maska výstupů.");
 inline const QString kOutputsSet = QStringLiteral("Výstupy nastaveny: ");
 inline const QString kStatusCleared = QStringLiteral("Status registr vynulován.");
+
+// scan.
 inline const QString kScanProgress = QStringLiteral("Hledání: ");
+inline const QString kScanAt = QStringLiteral("adresa %1, %2 Bd, ");
+inline const QString kScanCount = QStringLiteral("%1/%2, ");
 inline const QString kScanFound = QStringLiteral("nalezeno ");
+inline const QString kScanFoundLine = QStringLiteral("adresa %1, %2 Bd, %3");
 inline const QString kScanStopped = QStringLiteral("Hledání přerušeno.");
 inline const QString kScanNothing = QStringLiteral("Žádný modul nenalezen.");
 inline const QString kScanOneRateOnLan =
     QStringLiteral("Rychlost sběrnice nastavuje konvertor LAN; hledá se jen při jedné rychlosti.");
+inline const QString kScanNoShortWindow =
+    QStringLiteral("Ovladač nenastaví krátké čekání na odpověď; hledá se s běžným oknem odpovědi.");
 inline const QString kBadRange = QStringLiteral("Neplatný rozsah adres: ");
+inline const QString kBadWait = QStringLiteral("Neplatné čekání: ");
+
+// watch.
 inline const QString kBadInterval = QStringLiteral("Neplatný interval: ");
 inline const QString kBadCount = QStringLiteral("Neplatný počet: ");
+inline const QString kBadInputs = QStringLiteral("Neplatný seznam vstupů: ");
+inline const QString kBadDialect = QStringLiteral("Neznámý formát CSV: ");
+inline const QString kAppendWithoutCsv = QStringLiteral("--append patří k --csv.");
+inline const QString kCsvNotWritten =
+    QStringLiteral("Soubor CSV nezapsán, modul na žádné čtení neodpověděl: ");
+inline const QString kWatchTemperature = QStringLiteral("teplota");
+inline const QString kSummarySent = QStringLiteral("Požadavků odesláno: %1\n");
+inline const QString kSummaryAnswered = QStringLiteral("Odpovědí: %1\n");
+inline const QString kSummaryRefused = QStringLiteral("Z toho odmítnuto modulem: %1\n");
+inline const QString kSummaryRetries = QStringLiteral("Opakování: %1\n");
+inline const QString kSummaryFailures = QStringLiteral("Chyby (%1):%2: %3\n");
+inline const QString kSummaryLoss = QStringLiteral("Ztráta: %1 %\n");
+inline const QString kSummarySlowest = QStringLiteral("Nejpomalejší výměna: %1 ms\n");
+
+// calibrate.
+inline const QString kBadKind = QStringLiteral("Očekáváno voltage nebo current: ");
+inline const QString kMissingReference = QStringLiteral("Chybí --reference HODNOTA.");
+inline const QString kBadVoltageReference =
+    QStringLiteral("Referenční napětí musí být číslo 1 až 10 (V): ");
+inline const QString kBadCurrentReference =
+    QStringLiteral("Referenční proud musí být číslo 1 až 25 (mA): ");
+inline const QString kNeedsTerminal = QStringLiteral(
+    "Bez --batch čeká kalibrace na klávesu Enter v terminálu; ve skriptu použij --batch.");
+inline const QString kShortVoltage = QStringLiteral("Zkratuj napěťový vstup (svorky 27 a 28)");
+inline const QString kShortCurrent = QStringLiteral("Zkratuj proudový vstup (svorky 28 a 29)");
+inline const QString kApplyVoltage =
+    QStringLiteral("Odstraň zkrat a připoj na napěťový vstup referenční napětí %1 V");
+inline const QString kApplyCurrent =
+    QStringLiteral("Odstraň zkrat a připoj na proudový vstup referenční proud %1 mA");
+inline const QString kPressEnter = QStringLiteral(", pak stiskni Enter.");
+inline const QString kSendLine = QStringLiteral(", pak pošli řádek na standardní vstup.");
+inline const QString kMeasuring = QStringLiteral("Měří se vstup 0...");
+inline const QString kReading = QStringLiteral("Naměřeno: %1 %2");
+inline const QString kOldConstants = QStringLiteral("Původní konstanty: gain %1, offset %2");
+inline const QString kNewConstants = QStringLiteral("Nové konstanty: gain %1, offset %2");
+inline const QString kCalibrationAborted =
+    QStringLiteral("Kalibrace ukončena bez zápisu konstant.");
+inline const QString kRestoredOld =
+    QStringLiteral("Modul má opět původní rozsah vstupu 0 a kalibrační konstanty.");
+inline const QString kNotRestored = QStringLiteral(
+    "Původní rozsah a konstanty se nepodařilo vrátit; modul má neutrální konstanty: ");
+inline const QString kNoLine = QStringLiteral("Standardní vstup skončil.");
+inline const QString kInterrupted = QStringLiteral("Přerušeno.");
 }  // namespace texts::ctl

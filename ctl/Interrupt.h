@@ -1,9 +1,12 @@
-// Ctrl-C for a command that runs until it is stopped (scan, watch): while an
-// Interrupt exists, SIGINT is held pending instead of ending the process, and
-// the command asks for it between exchanges or while it waits.
+// Ctrl-C for a command that runs until it is stopped or waits for the
+// operator (scan, watch, calibrate): while an Interrupt exists, SIGINT is held
+// pending instead of ending the process, and the command asks for it between
+// exchanges or while it waits.
 #pragma once
 
 #include <signal.h>
+
+#include <cstdint>
 
 class Interrupt {
  public:
@@ -14,11 +17,19 @@ class Interrupt {
 
   // True once Ctrl-C has been pressed (stays true).
   bool Requested();
-  // Waits up to ms milliseconds, returning early with true at Ctrl-C.
-  bool Wait(int ms);
+  // Waits up to the given time, returning early with true at Ctrl-C.
+  bool WaitMicros(int64_t micros);
+  // Waits until fd has something to read (or its end) or Ctrl-C; true when fd
+  // can be read.
+  bool WaitReadable(int fd);
 
  private:
+  // Waits for the signal, and for fd when it is not -1, at most timeoutMicros
+  // (-1: no limit); true when fd can be read.
+  bool Poll(int fd, int64_t timeoutMicros);
+
   sigset_t set_{};
   sigset_t old_{};
+  int signalFd_ = -1;
   bool requested_ = false;
 };

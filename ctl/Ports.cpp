@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "driverlibs/core/DeviceLookup.h"
+#include "devicemap/DriversIni.h"
 
 std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& devices,
                               const QMap<int, QString>& comDevices,
@@ -30,7 +30,7 @@ std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& device
 QMap<int, QString> ComDevices(const QString& driversIni) {
   QMap<int, QString> com;
   QSet<int> seen;  // the first COMn entry counts, as for the driver
-  for (const auto& [k, v] : zdrv::IniSection(driversIni.toStdString(), "ZCOM380")) {
+  for (const auto& [k, v] : devicemap::IniSection(driversIni.toStdString(), "ZCOM380")) {
     const QString key = QString::fromStdString(k);
     if (!key.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive)) continue;
     bool ok = false;

@@ -2,16 +2,29 @@
 
 #include "connection/Inicializace.h"
 #include "driver/ValueEncodings.h"
+#include "driver/ZDriverApi.h"
+#include "driver/Zxxx380.h"
+
+int32_t ConfigureScanRate(uint8_t kind, int32_t handle, uint8_t rateCode, int waitMs) {
+  return DriverSetConfig(kind, handle, static_cast<int32_t>(BaudCodeToRate(rateCode)), waitMs,
+                         kSetConfigScanMode);
+}
 
 ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rateCodes,
-                   int firstAddress, int lastAddress, const ScanHooks& hooks) {
+                   int firstAddress, int lastAddress, const ScanOptions& options,
+                   const ScanHooks& hooks) {
   ScanResult result;
   const int perRate = lastAddress - firstAddress + 1;
   const int total = perRate * static_cast<int>(rateCodes.size());
   int done = 0;
+  // The short wait, or where the driver does not offer it, the normal one.
+  const auto shortWait = [&](uint8_t code) {
+    if (result.shortWait && ConfigureScanRate(kind, handle, code, options.waitMs) == 0) return 0;
+    result.shortWait = false;
+    return ConfigureRate(kind, handle, code);
+  };
   for (uint8_t code : rateCodes) {
-    result.rateStatus = ConfigureRate(kind, handle, code);
-    if (result.rateStatus != 0) return result;
+    if ((result.rateStatus = shortWait(code)) != 0) return result;
     const uint32_t baud = BaudCodeToRate(code);
     for (int a = firstAddress; a <= lastAddress; ++a, ++done) {
       if (hooks.stop && hooks.stop()) {
@@ -20,9 +33,23 @@ ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rat
       }
       if (hooks.progress) hooks.progress(done, total, static_cast<uint8_t>(a), baud);
       ScanFound f{static_cast<uint8_t>(a), baud, {}};
-      if (ReadIdentification(kind, handle, f.address, f.ident) != 0) continue;
+      if (ReadIdentification({kind, handle, f.address, nullptr}, f.ident) != 0) continue;
+      // A reply within the short wait; the module must answer as well within
+      // the window that a connection uses.
+      if (result.shortWait) {
+        if ((result.rateStatus = ConfigureRate(kind, handle, code)) != 0) return result;
+        const uint8_t status =
+            ReadIdentification({kind, handle, f.address, options.retries}, f.ident);
+        if ((result.rateStatus = shortWait(code)) != 0) return result;
+        if (status != 0) continue;
+      }
       result.found.push_back(f);
       if (hooks.found) hooks.found(f);
+      if (options.first) {
+        ++done;
+        if (hooks.progress) hooks.progress(done, total, 0, 0);
+        return result;
+      }
     }
   }
   if (hooks.progress) hooks.progress(done, total, 0, 0);

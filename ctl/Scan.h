@@ -1,12 +1,15 @@
 // The search of the bus: every address of a range at each of the given baud
-// rates, one Identify command per address; a module that answers is asked for
-// its whole identification.
+// rates, one Identify command per address with a short wait for the reply;
+// a module that answers is identified again with the normal reply window
+// before it counts as found.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "common/ModuleAccess.h"
 
 struct ScanFound {
   uint8_t address = 0;
@@ -22,11 +25,27 @@ struct ScanHooks {
   std::function<bool()> stop;
 };
 
+inline constexpr int kDefaultScanWaitMs = 10;
+
+struct ScanOptions {
+  // The module's turnaround in ms: each address waits both frames' wire time
+  // and this long for the reply.
+  int waitMs = kDefaultScanWaitMs;
+  bool first = false;                  // stop at the first module found
+  ExchangeRetries* retries = nullptr;  // for the identification with the normal window
+};
+
 struct ScanResult {
   std::vector<ScanFound> found;
   bool stopped = false;
   int32_t rateStatus = 0;  // the driver's status when a rate could not be set
+  bool shortWait = true;   // false: the driver refused the short wait, the normal one was used
 };
 
 ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rateCodes,
-                   int firstAddress, int lastAddress, const ScanHooks& hooks);
+                   int firstAddress, int lastAddress, const ScanOptions& options,
+                   const ScanHooks& hooks);
+
+// Sets the driver to a rate with a scan's short reply window (SetConfig's
+// fourth value 3, the turnaround in ms as its timing value); the driver's status.
+int32_t ConfigureScanRate(uint8_t kind, int32_t handle, uint8_t rateCode, int waitMs);

@@ -5,7 +5,8 @@ Session::~Session() {
 }
 
 bool Session::Connect(ConnectionControls controls, QString& message) {
-  InitializeConnection(data_, controls, [&message](const QString& text, bool) { message = text; });
+  InitializeConnection(
+      data_, controls, [&message](const QString& text, bool) { message = text; }, &retries_);
   if (!ConnectionUsable(&data_)) return false;
   handle_ = data_.DriverHandle;
   return true;
@@ -28,4 +29,16 @@ QString ModuleName(const QString& ident) {
 QString ModuleVersion(const QString& ident) {
   const int at = ident.indexOf(QStringLiteral(" v."));
   return at < 0 ? QString() : ident.mid(at + 3).trimmed();
+}
+
+QString Visible(const QString& text) {
+  QString out;
+  for (const QChar c : text) {
+    if (c.category() == QChar::Other_Control) {
+      out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }

@@ -2,19 +2,15 @@
 
 #include "common/NumberText.h"
 #include "common/StatusLine.h"
+#include "ctl/CtlTexts.h"
 #include "ctl/MaskText.h"
 #include "live/AnalogPoll.h"
 #include "live/StatusRegister.h"
 
-QString CsvField(const QString& text) {
-  if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
-  QString t = text;
-  return u'"' + t.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
+using namespace texts::ctl;
 
 QString IsoLocalTime(const QDateTime& time) {
-  const QDateTime local = time.toLocalTime();
-  return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+  return CsvTime(*CsvDialectNamed(QString()), time);
 }
 
 QString ValueWithUnit(const TCommandBytes& bytes, const QString& unit, const QLocale& locale) {
@@ -30,45 +26,49 @@ QString StatusBitsText(uint32_t statusRegister) {
   return names.join(u' ');
 }
 
-QString CsvHeader(const WatchUnits& u) {
-  return QStringLiteral("time,elapsed_ms,ain0 [%1],temperature [%2],din,status,error")
-      .arg(u.ain, u.temperature);
+QString CsvHeader(const CsvDialect& dialect, const WatchUnits& u) {
+  QStringList f{QStringLiteral("time"), QStringLiteral("elapsed_ms")};
+  for (size_t i = 0; i < u.inputs.size(); ++i)
+    f << QStringLiteral("ain%1 [%2]").arg(u.inputs[i]).arg(u.ain[i]);
+  f << QStringLiteral("temperature [%1]").arg(u.temperature) << QStringLiteral("din")
+    << QStringLiteral("status") << QStringLiteral("error");
+  return CsvLine(dialect, f);
 }
 
-QString CsvRow(const QDateTime& time, int64_t elapsedMs, const WatchSample& s,
-               const QString& errorText) {
-  QStringList f{IsoLocalTime(time), QString::number(elapsedMs)};
+QString CsvRow(const CsvDialect& dialect, const QDateTime& time, int64_t elapsedMs,
+               const WatchSample& s, const WatchUnits& u, const QString& errorText) {
+  QStringList f{CsvTime(dialect, time), QString::number(elapsedMs)};
   if (s.status == 0) {
-    const QLocale c = QLocale::c();
-    f << ValueText(s.ain, c) << ValueText(s.temperature, c) << MaskText(s.din)
-      << MaskText(s.statusRegister) << QString();
+    for (const TCommandBytes& ain : s.ain) f << ValueText(ain, dialect.locale);
+    f << ValueText(s.temperature, dialect.locale) << MaskText(s.din) << MaskText(s.statusRegister)
+      << QString();
   } else {
-    f << QString() << QString() << QString() << QString() << CsvField(errorText);
+    for (size_t i = 0; i < u.inputs.size() + 3; ++i) f << QString();
+    f << errorText;
   }
-  return f.join(u',');
+  return CsvLine(dialect, f);
 }
 
 QString WatchLine(const QDateTime& time, const WatchSample& s, const WatchUnits& u,
                   const QString& errorText, const QLocale& locale) {
   const QString when = time.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz"));
   if (s.status != 0) return when + QStringLiteral("  ") + errorText;
+  QString line = when;
+  for (size_t i = 0; i < s.ain.size(); ++i)
+    line += QStringLiteral("  AIN%1 ").arg(u.inputs[i]) + ValueWithUnit(s.ain[i], u.ain[i], locale);
   const QString bits = StatusBitsText(s.statusRegister);
-  return when + QStringLiteral("  AIN0 ") + ValueWithUnit(s.ain, u.ain, locale) +
-         QStringLiteral("  teplota ") + ValueWithUnit(s.temperature, u.temperature, locale) +
-         QStringLiteral("  DIN ") + MaskText(s.din) + QStringLiteral("  status ") +
-         MaskText(s.statusRegister) +
+  return line + QStringLiteral("  ") + kWatchTemperature + u' ' +
+         ValueWithUnit(s.temperature, u.temperature, locale) + QStringLiteral("  DIN ") +
+         MaskText(s.din) + QStringLiteral("  status ") + MaskText(s.statusRegister) +
          (bits.isEmpty() ? QString() : QStringLiteral(" (") + bits + u')');
 }
 
 QString WatchSummary(const ExchangeStats& stats, uint8_t kind) {
-  QString out = QStringLiteral("Požadavků odesláno: %1\nOdpovědí: %2\n")
-                    .arg(stats.Sent())
-                    .arg(stats.Answered());
+  QString out = kSummarySent.arg(stats.Sent()) + kSummaryAnswered.arg(stats.Answered());
+  if (stats.Refused() > 0) out += kSummaryRefused.arg(stats.Refused());
+  out += kSummaryRetries.arg(stats.Retries());
   for (const auto& [status, count] : stats.Failures())
-    out +=
-        QStringLiteral("Chyby (%1):%2: %3\n").arg(status).arg(StatusLine(kind, status)).arg(count);
-  out += QStringLiteral("Ztráta: %1 %\nNejpomalejší výměna: %2 ms\n")
-             .arg(NumberText(stats.LossPercent(), 1, 8, QLocale::c()))
-             .arg(NumberText(stats.SlowestMicros() / 1000.0, 1, 8, QLocale::c()));
-  return out;
+    out += kSummaryFailures.arg(status).arg(StatusLine(kind, status)).arg(count);
+  return out + kSummaryLoss.arg(NumberText(stats.LossPercent(), 1, 8, QLocale::c())) +
+         kSummarySlowest.arg(NumberText(stats.SlowestMicros() / 1000.0, 1, 8, QLocale::c()));
 }

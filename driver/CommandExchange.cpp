@@ -2,13 +2,6 @@
 
 #include "driver/Zxxx380.h"
 
-uint8_t FoldStatus(int32_t driverResult, int32_t moduleStatus) {
-  const int32_t value = driverResult != 0 ? driverResult : moduleStatus;
-  const auto low = static_cast<uint8_t>(value & 0xFF);
-  if (value != 0 && low == 0) return static_cast<uint8_t>(status::kUnknownFold);
-  return low;
-}
-
 void SendCommand(uint8_t kind, int32_t handle, uint8_t address, uint8_t command, uint8_t subCode,
                  TCommandBytes& bytes, uint8_t& status) {
   if (handle == 0) return;

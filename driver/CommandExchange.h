@@ -35,8 +35,3 @@ inline constexpr uint8_t kDigital = 64;
 // replaces the bytes; on any other status the bytes are all 0.
 void SendCommand(uint8_t kind, int32_t handle, uint8_t address, uint8_t command, uint8_t subCode,
                  TCommandBytes& bytes, uint8_t& status);
-
-// The status byte of an exchange: the driver's result when it is not 0,
-// otherwise the module status; a non-zero value whose low byte is 0 becomes
-// 255 so that a failure never reads as success.
-uint8_t FoldStatus(int32_t driverResult, int32_t moduleStatus);

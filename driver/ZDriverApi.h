@@ -19,6 +19,12 @@ inline constexpr int kInitParamSlots = 16;
 // IP text's address on a 64-bit platform (slot 0 holds the low 32 bits).
 inline constexpr int kInitIpHighSlot = 15;
 
+// SetConfig's fourth value: the program's constant 2 asks for the reply window
+// of the timing value; 3 asks for a bus scan's short window, both frames' wire
+// time at the rate plus the timing value taken as the module's turnaround in ms.
+inline constexpr int32_t kSetConfigMode = 2;
+inline constexpr int32_t kSetConfigScanMode = 3;
+
 extern "C" {
 // Version (version out).
 using TZVersionProc = int32_t (*)(int32_t* version);

@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <map>
 
+#include "driver/BindingTexts.h"
 #include "driver/Cp1250.h"
 #include "driver/ZDriverApi.h"
 
@@ -25,16 +27,17 @@ struct Binding {
   TZErrorProc error = nullptr;
 };
 
-// The text of the last failed Init, kept after its library was unloaded.
-struct FailedInit {
-  bool valid = false;
+// The texts the Error entry gave after the operations of the bound library,
+// by status: every later request for one of them is answered from here, so
+// the library is asked once per operation. Kept after a failed Init unloaded
+// its library, so that its text can still be shown.
+struct AskedTexts {
   uint8_t kind = 0;
-  int32_t status = 0;
-  TCharBuffer text{};
+  std::map<int32_t, TCharBuffer> byStatus;
 };
 
 Binding gBinding;
-FailedInit gFailedInit;
+AskedTexts gAsked;
 std::string gDirectory;
 std::string gLoadError;  // dlerror()'s text of the last failed load
 
@@ -61,6 +64,21 @@ T Lookup(const std::string& name) {
   return reinterpret_cast<T>(dlsym(gBinding.library, name.c_str()));
 }
 
+// The driver call contract: after every Init, SetConfig and Send the
+// library's Error entry is asked for the text of the status, success
+// included, whether or not the caller shows it (a library may, for example,
+// clear its last error there). Returns the status.
+int32_t AskErrorText(uint8_t kind, int32_t status) {
+  if (static_cast<uint32_t>(status) > 99 || !KindHasLibrary(kind) || gBinding.error == nullptr) {
+    return status;
+  }
+  if (gAsked.kind != kind) gAsked = AskedTexts{kind, {}};
+  TCharBuffer& text = gAsked.byStatus[status];
+  text.fill(0);
+  gBinding.error(status, text.data());
+  return status;
+}
+
 }  // namespace
 
 std::string DriverLibraryFile(uint8_t kind) {
@@ -80,7 +98,7 @@ int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params) {
   // One library at a time: a bound one is unloaded first (its Done was the
   // caller's job; unloading closes whatever it still held).
   Unload();
-  gFailedInit = FailedInit{};
+  gAsked = AskedTexts{};
   gLoadError.clear();
   if (!KindHasLibrary(kind)) return status::kNoDriver;
 
@@ -124,15 +142,17 @@ int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params) {
       result = reinterpret_cast<TZInitBlockProc>(gBinding.init)(&handle, block.data());
       break;
   }
-  if (result != status::kOk) {
-    // A failed Init leaves no library loaded; its text is taken before the unload.
-    gFailedInit.kind = kind;
-    gFailedInit.status = result;
-    gBinding.error(result, gFailedInit.text.data());
-    gFailedInit.valid = true;
-    Unload();
-  }
+  AskErrorText(kind, result);
+  // A failed Init leaves no library loaded; its text was taken before the unload.
+  if (result != status::kOk) Unload();
   return result;
+}
+
+uint8_t FoldStatus(int32_t driverResult, int32_t moduleStatus) {
+  const int32_t value = driverResult != 0 ? driverResult : moduleStatus;
+  const auto low = static_cast<uint8_t>(value & 0xFF);
+  if (value != 0 && low == 0) return static_cast<uint8_t>(status::kUnknownFold);
+  return low;
 }
 
 std::string DriverLoadError() {
@@ -141,39 +161,44 @@ std::string DriverLoadError() {
 
 int32_t DriverSetConfig(uint8_t kind, int32_t handle, int32_t a, int32_t b, int32_t c) {
   if (!KindHasLibrary(kind) || gBinding.setConfig == nullptr) return status::kNoDriver;
-  return gBinding.setConfig(handle, a, b, c);
+  return AskErrorText(kind, gBinding.setConfig(handle, a, b, c));
 }
 
 int32_t DriverSend(uint8_t kind, int32_t handle, int32_t* request, int32_t* reply, int32_t& extra,
                    int32_t& moduleStatus) {
   if (!KindHasLibrary(kind) || gBinding.send == nullptr) return status::kNoDriver;
-  return gBinding.send(handle, request, reply, &extra, &moduleStatus);
+  const int32_t result = gBinding.send(handle, request, reply, &extra, &moduleStatus);
+  // The text asked for is that of the exchange's status, as the caller gets it.
+  AskErrorText(kind, FoldStatus(result, moduleStatus));
+  return result;
 }
 
 int32_t DriverDone(uint8_t kind, int32_t& handle) {
   if (!KindHasLibrary(kind) || gBinding.done == nullptr) return status::kNoDriver;
   const int32_t result = gBinding.done(&handle);
   Unload();
+  gAsked = AskedTexts{};
   return result;
 }
 
 void DriverErrorText(uint8_t kind, int32_t status, TCharBuffer& buffer) {
   const auto code = static_cast<uint32_t>(status);
   if (code <= 99) {
-    if (KindHasLibrary(kind) && gBinding.error != nullptr) {
+    const auto asked = gAsked.byStatus.find(status);
+    if (gAsked.kind == kind && asked != gAsked.byStatus.end()) {
+      buffer = asked->second;
+    } else if (KindHasLibrary(kind) && gBinding.error != nullptr) {
       gBinding.error(status, buffer.data());
-    } else if (gFailedInit.valid && gFailedInit.kind == kind && gFailedInit.status == status) {
-      buffer = gFailedInit.text;
     }
     return;
   }
   std::string text;
   if (code >= 100 && code <= 104) {
-    text = std::string("chyba inicializace knihovny ") + kLibraryNames[code - 100] + ".DLL";
+    text = std::string(texts::binding::kLoadFailed) + kLibraryNames[code - 100] + ".DLL";
   } else if (code >= 110 && code <= 114) {
-    text = std::string("chybná knihovna ") + kLibraryNames[code - 110] + ".DLL";
+    text = std::string(texts::binding::kBadLibrary) + kLibraryNames[code - 110] + ".DLL";
   } else {
-    text = "neznámý chybový kód";
+    text = texts::binding::kUnknownCode;
   }
   TextToBuffer(text, buffer);
 }

@@ -51,6 +51,8 @@ std::string Console::Help() {
          "  noise N       send a stray byte before each of the next N replies\n"
          "  delay MS [N]  delay the next N replies (default 1) by MS milliseconds\n"
          "  dout          state of DOUT0..DOUT31: as set, and at the terminals after negation\n"
+         "  unplug MS     pull the converter: the pseudo-terminal closes (the driver sees\n"
+         "                a hang-up); after MS ms a new one comes under the --link path\n"
          "  show          active address and rate, outputs, memory\n"
          "  quit          stop the virtual module";
 }
@@ -128,6 +130,10 @@ std::string Console::Execute(const std::string& line) {
       (w.size() == 2 || Integer(w[2], 0, 1000000, n))) {
     faults_.delayMs = static_cast<int>(v);
     faults_.delayCount = w.size() == 3 ? static_cast<int>(n) : 1;
+    return "ok";
+  }
+  if (cmd == "unplug" && w.size() == 2 && Integer(w[1], 0, 600000, v)) {
+    unplugMs_ = static_cast<int>(v);
     return "ok";
   }
   if (cmd == "dout" && w.size() == 1) {

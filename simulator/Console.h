@@ -2,7 +2,9 @@
 // module (terminals, input levels, status bits, power) and faults on the bus.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "simulator/Module.h"
 
@@ -24,12 +26,15 @@ class Console {
   // Runs one command line; returns the answer to print ("ok", a listing or "error: ...").
   std::string Execute(const std::string& line);
   bool QuitRequested() const { return quit_; }
+  // The milliseconds of an "unplug MS" not yet carried out by the server, once.
+  std::optional<int> TakeUnplug() { return std::exchange(unplugMs_, std::nullopt); }
   static std::string Help();
 
  private:
   Module& module_;
   Faults& faults_;
   bool quit_ = false;
+  std::optional<int> unplugMs_;
 };
 
 }  // namespace qr360sim

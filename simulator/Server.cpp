@@ -75,7 +75,7 @@ Server::~Server() {
   }
 }
 
-bool Server::Open() {
+bool Server::PlugIn() {
   if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
     std::perror("openpty");
     return false;
@@ -90,15 +90,35 @@ bool Server::Open() {
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
   slavePath_ = ttyname(slave_);
-  Say("pty " + slavePath_);
+  assembler_.Clear();
+  // The link is in place before the new pty is announced.
   if (!options_.link.empty()) {
     unlink(options_.link.c_str());
     if (symlink(slavePath_.c_str(), options_.link.c_str()) != 0) {
       std::perror(("symlink " + options_.link).c_str());
       return false;
     }
-    Say("link " + options_.link);
   }
+  Say("pty " + slavePath_);
+  if (!options_.link.empty()) Say("link " + options_.link);
+  return true;
+}
+
+void Server::Unplug(int ms) {
+  // As a USB converter pulled out: its device and its by-id name vanish, the
+  // line hangs up for whoever holds it, and bytes on their way are lost.
+  if (master_ >= 0) {
+    if (!options_.link.empty()) unlink(options_.link.c_str());
+    close(master_);
+    close(slave_);
+    master_ = slave_ = -1;
+    std::erase_if(pending_, [](const Pending& p) { return !p.udp; });
+  }
+  plugAt_ = Now() + int64_t{ms} * 1000;
+}
+
+bool Server::Open() {
+  if (!PlugIn()) return false;
 
   if (options_.udpPort >= 0) {
     udp_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -184,6 +204,9 @@ void Server::OnUdpReadable() {
   socklen_t len = sizeof from;
   const ssize_t n = recvfrom(udp_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
   if (n != static_cast<ssize_t>(zframe::kFrameSize)) return;
+  // A converter on an echoing two-wire line passes back the request too.
+  if (options_.echo)
+    sendto(udp_, buf, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr*>(&from), len);
   zframe::Frame f{};
   std::memcpy(f.data(), buf, f.size());
   Dispatch(f, true, from);
@@ -195,8 +218,11 @@ bool Server::OnConsoleReadable(int fd, std::string& buffer) {
   if (n <= 0) return n < 0 && (errno == EAGAIN || errno == EINTR);
   buffer.append(buf, static_cast<size_t>(n));
   for (size_t eol; (eol = buffer.find('\n')) != std::string::npos;) {
-    Say(console_.Execute(buffer.substr(0, eol)));
+    const std::string answer = console_.Execute(buffer.substr(0, eol));
     buffer.erase(0, eol + 1);
+    // Unplugged before the answer, so that whoever reads "ok" finds the line gone.
+    if (const auto ms = console_.TakeUnplug()) Unplug(*ms);
+    Say(answer);
   }
   return true;
 }
@@ -220,16 +246,21 @@ void Server::FlushDue() {
 
 void Server::Run() {
   while (!gStop && !console_.QuitRequested()) {
+    if (plugAt_ && Now() >= *plugAt_) {
+      plugAt_.reset();
+      if (!PlugIn()) break;
+    }
     std::vector<pollfd> fds;
-    fds.push_back({master_, POLLIN, 0});
+    if (master_ >= 0) fds.push_back({master_, POLLIN, 0});
     if (udp_ >= 0) fds.push_back({udp_, POLLIN, 0});
     if (stdinOpen_) fds.push_back({STDIN_FILENO, POLLIN, 0});
     if (pipe_ >= 0) fds.push_back({pipe_, POLLIN, 0});
-    // Woken at the first reply's due time to the microsecond.
+    // Woken at the first reply's due time to the microsecond, or when the
+    // pseudo-terminal comes back.
     timespec timeout{};
     const timespec* wait = nullptr;
-    if (!pending_.empty()) {
-      int64_t first = pending_.front().due;
+    if (!pending_.empty() || plugAt_) {
+      int64_t first = plugAt_.value_or(INT64_MAX);
       for (const auto& p : pending_) first = std::min(first, p.due);
       const int64_t left = std::max<int64_t>(0, first - Now());
       timeout = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
@@ -239,7 +270,7 @@ void Server::Run() {
     if (ready < 0 && errno != EINTR) break;
     for (const pollfd& p : fds) {
       if (!(p.revents & (POLLIN | POLLHUP))) continue;
-      if (p.fd == master_) OnPtyReadable();
+      if (p.fd == master_ && master_ >= 0) OnPtyReadable();
       if (p.fd == udp_) OnUdpReadable();
       if (p.fd == STDIN_FILENO && !OnConsoleReadable(STDIN_FILENO, stdinBuffer_)) {
         stdinOpen_ = false;  // the module keeps serving without its console

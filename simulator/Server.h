@@ -22,7 +22,7 @@ struct ServerOptions {
   int udpPort = 5000;       // 0 picks a free port; -1 serves no UDP
   std::string consolePipe;  // a named pipe read as a second console
   bool wireTime = false;    // hold each exchange for its transmission time
-  bool echo = false;        // the pty hands back every request before the reply
+  bool echo = false;        // every request is handed back before the reply (pty and UDP)
 };
 
 class Server {
@@ -41,6 +41,10 @@ class Server {
     sockaddr_in to;
     std::vector<uint8_t> bytes;
   };
+  // Opens a new pseudo-terminal and points the link at it.
+  bool PlugIn();
+  // Closes the pseudo-terminal and removes the link; a new one comes after ms.
+  void Unplug(int ms);
   void OnPtyReadable();
   void OnUdpReadable();
   bool OnConsoleReadable(int fd, std::string& buffer);
@@ -58,7 +62,8 @@ class Server {
   std::vector<Pending> pending_;
   std::string stdinBuffer_, pipeBuffer_;
   bool stdinOpen_ = true;
-  sigset_t waitMask_{};  // the signal mask inside ppoll: stop signals let through
+  std::optional<int64_t> plugAt_;  // when an unplugged pseudo-terminal comes back
+  sigset_t waitMask_{};            // the signal mask inside ppoll: stop signals let through
 };
 
 }  // namespace qr360sim

@@ -17,8 +17,8 @@ void Usage() {
       "  --udp ADDR:PORT where the LAN converter listens (default 127.0.0.1:5000)\n"
       "  --console FIFO  a named pipe read as a second console\n"
       "  --wire-time     hold each exchange for its transmission time at the module's rate\n"
-      "  --echo          the pty hands back every request before the reply, as an\n"
-      "                  echoing two-wire RS-485 adapter does\n"
+      "  --echo          every request comes back before the reply (pty and UDP), as\n"
+      "                  from an echoing two-wire RS-485 adapter\n"
       "Console commands are read from standard input; type help.");
 }
 

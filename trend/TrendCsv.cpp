@@ -4,14 +4,19 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include "ctl/WatchFormat.h"
+#include "ctl/CsvDialect.h"
 #include "trend/TrendTexts.h"
 
 namespace {
 
 using namespace texts::trend;
 
-constexpr ChannelSet kAlwaysWritten = 1u | 1u << kTemperatureChannel;
+constexpr ChannelSet kTemperatureOnly = 1u << kTemperatureChannel;
+
+const CsvDialect& MachineCsv() {
+  static const CsvDialect machine = *CsvDialectNamed(QString());
+  return machine;
+}
 
 QString ColumnName(int channel) {
   return channel == kTemperatureChannel ? QStringLiteral("temperature")
@@ -55,7 +60,9 @@ bool ReadRecord(QTextStream& in, QString& record) {
 }  // namespace
 
 ChannelSet CsvColumns(ChannelSet recorded) {
-  return static_cast<ChannelSet>(recorded | kAlwaysWritten);
+  // As watch writes them: the inputs read (at least input 0) and the temperature.
+  const ChannelSet inputs = recorded & ~kTemperatureOnly;
+  return static_cast<ChannelSet>((inputs != 0 ? inputs : 1u) | kTemperatureOnly);
 }
 
 QString TrendCsvHeader(const TSampleStore& store, ChannelSet columns) {
@@ -64,19 +71,19 @@ QString TrendCsvHeader(const TSampleStore& store, ChannelSet columns) {
     if (HasChannel(columns, ch)) f << QStringLiteral("%1 [%2]").arg(ColumnName(ch), store.Unit(ch));
   }
   f << QStringLiteral("din") << QStringLiteral("status") << QStringLiteral("error");
-  return f.join(u',');
+  return CsvLine(MachineCsv(), f);
 }
 
 QString TrendCsvRow(const TSampleStore& store, const TrendSample& s, ChannelSet columns) {
-  QStringList f{IsoLocalTime(QDateTime::fromMSecsSinceEpoch(s.wallMs)),
+  const CsvDialect& machine = MachineCsv();
+  QStringList f{CsvTime(machine, QDateTime::fromMSecsSinceEpoch(s.wallMs)),
                 QString::number(s.elapsedMs)};
-  const QLocale c = QLocale::c();
   for (int ch = 0; ch < kTrendChannels; ++ch) {
     if (!HasChannel(columns, ch)) continue;
-    f << (s.Ok() && HasChannel(s.channels, ch) ? RawText(s.raw[ch], c) : QString());
+    f << (s.Ok() && HasChannel(s.channels, ch) ? RawText(s.raw[ch], machine.locale) : QString());
   }
-  f << QString() << QString() << (s.Ok() ? QString() : CsvField(store.StatusText(s.status)));
-  return f.join(u',');
+  f << QString() << QString() << (s.Ok() ? QString() : store.StatusText(s.status));
+  return CsvLine(machine, f);
 }
 
 bool WriteTrendCsv(const TSampleStore& store, QIODevice& out) {

@@ -1,8 +1,8 @@
 // A trend run as the machine CSV of "qr360ctl watch" and back: the columns
-// time, elapsed_ms, ain0 [unit], temperature [unit], din, status and error,
-// with a column "ainN [unit]" after ain0 for each other analog input that
-// was read. The trend reads neither the digital inputs nor the status
-// register, so its din and status fields stay empty.
+// time, elapsed_ms, "ainN [unit]" for each analog input the run read (input 0
+// when it read none), temperature [unit], din, status and error. The trend
+// reads neither the digital inputs nor the status register, so its din and
+// status fields stay empty.
 #pragma once
 
 #include <QIODevice>
@@ -12,8 +12,7 @@
 
 #include "trend/SampleStore.h"
 
-// The value columns of an export: input 0 and the temperature always, the
-// other inputs when the run read them.
+// The value columns of an export.
 ChannelSet CsvColumns(ChannelSet recorded);
 QString TrendCsvHeader(const TSampleStore& store, ChannelSet columns);
 QString TrendCsvRow(const TSampleStore& store, const TrendSample& sample, ChannelSet columns);

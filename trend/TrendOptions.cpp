@@ -4,6 +4,7 @@
 
 #include "common/IntegerText.h"
 #include "ctl/ConnectionOptions.h"
+#include "ctl/WatchSample.h"
 #include "trend/TrendTexts.h"
 
 namespace {
@@ -12,19 +13,19 @@ using namespace texts::trend;
 
 std::optional<ChannelSet> ParseInputs(const QString& text) {
   ChannelSet set = 0;
+  QStringList analog;
   for (const QString& part : text.split(u',')) {
-    const QString p = part.trimmed();
-    if (p.compare(QStringLiteral("t"), Qt::CaseInsensitive) == 0) {
+    if (part.compare(QStringLiteral("t"), Qt::CaseInsensitive) == 0) {
       set |= static_cast<ChannelSet>(1u << kTemperatureChannel);
-      continue;
+    } else {
+      analog << part;
     }
-    const QStringList ends = p.split(u'-');
-    if (ends.size() > 2) return std::nullopt;
-    const auto lo = ParseInteger(ends.front());
-    const auto hi = ParseInteger(ends.back());
-    if (!lo || !hi || *lo < 0 || *hi > 5 || *lo > *hi) return std::nullopt;
-    for (int n = *lo; n <= *hi; ++n) set |= static_cast<ChannelSet>(1u << n);
   }
+  if (analog.isEmpty()) return set;
+  // The analog inputs as watch --inputs takes them.
+  const auto inputs = ParseInputList(analog.join(u','));
+  if (!inputs) return std::nullopt;
+  for (uint8_t n : *inputs) set |= static_cast<ChannelSet>(1u << n);
   return set;
 }
 

@@ -10,7 +10,7 @@ ZDRIVER_EXPORT int32_t ZCOM380_Init(int32_t* handle, int32_t port) noexcept {
     if (port < 1 || port > 255) return static_cast<int32_t>(zdrv::kCannotOpen);
     const auto device =
         zdrv::DriversIniValue("ZCOM380", zdrv::ComKey(port)).value_or(zdrv::DefaultComDevice(port));
-    return zdrv::SerialTransport::Open(device, out);
+    return zdrv::SerialTransport::Open(device, "ZCOM380", out);
   });
 }
 

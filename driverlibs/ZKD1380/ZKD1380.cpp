@@ -11,9 +11,9 @@ ZDRIVER_EXPORT int32_t ZKD1380_Init(int32_t* handle) noexcept {
     const auto device = zdrv::DriversIniValue("ZKD1380", "device");
     if (!device) {
       return zdrv::ReportOpenFailure(
-          "PCI card", "its device is not named in drivers.ini ([ZKD1380] device=...)");
+          "PCI karta KD-1380", "její zařízení není uvedeno v drivers.ini ([ZKD1380] device=...)");
     }
-    return zdrv::SerialTransport::Open(*device, out);
+    return zdrv::SerialTransport::Open(*device, "ZKD1380", out);
   });
 }
 

@@ -16,12 +16,12 @@ ZDRIVER_EXPORT int32_t ZKD380_Init(int32_t* handle, int32_t base) noexcept {
     if (!device) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(base));
-      return zdrv::ReportOpenFailure(std::string("ISA card at ") + hex + "h",
-                                     std::string("no serial device at this I/O port — name it in "
-                                                 "drivers.ini ([ZKD380] ") +
+      return zdrv::ReportOpenFailure(std::string("ISA karta KD-380 na ") + hex + "h",
+                                     std::string("na této V/V adrese není sériové zařízení — "
+                                                 "uveďte je v drivers.ini ([ZKD380] ") +
                                          hex + "=...)");
     }
-    return zdrv::SerialTransport::Open(*device, out);
+    return zdrv::SerialTransport::Open(*device, "ZKD380", out);
   });
 }
 

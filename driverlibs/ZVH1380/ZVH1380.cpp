@@ -12,11 +12,11 @@ ZDRIVER_EXPORT int32_t ZVH1380_Init(int32_t* handle) noexcept {
     if (!device) device = zdrv::FirstUsbSerialDevice();
     if (!device) {
       return zdrv::ReportOpenFailure(
-          "USB converter",
-          "no /dev/ttyUSB* device — plug it in or name it in drivers.ini "
+          "USB konvertor VH-1380",
+          "žádné zařízení /dev/ttyUSB* — zapojte jej nebo jej uveďte v drivers.ini "
           "([ZVH1380] device=...)");
     }
-    return zdrv::SerialTransport::Open(*device, out);
+    return zdrv::SerialTransport::Open(*device, "ZVH1380", out);
   });
 }
 

@@ -52,8 +52,12 @@ int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mod
   return Guarded([&] {
     Connection* c = Find(handle);
     if (c == nullptr) return static_cast<int32_t>(kBadHandle);
-    const int32_t result = c->transport->Configure(baud, timing);
+    const bool scan = mode == kSetConfigScanMode;
+    if (scan && timing < 0) return static_cast<int32_t>(kBadConfig);
+    // In scan mode the timing value is the module's turnaround in ms, not a timing code.
+    const int32_t result = c->transport->Configure(baud, scan ? 1 : timing);
     if (result == kOk) {
+      c->transport->SetWindowOverride(scan ? ScanWindowMicros(baud, timing) : 0);
       c->baud = baud;
       c->timing = timing;
       c->mode = mode;
@@ -72,12 +76,12 @@ int32_t GetConfigEntry(int32_t handle, int32_t* baud, int32_t* timing, int32_t* 
   return kOk;
 }
 
-int32_t SendEntry(int32_t handle, int32_t* request, int32_t* reply, int32_t* extra,
+int32_t SendEntry(int32_t handle, int32_t* request, int32_t* reply, int32_t* tag,
                   int32_t* moduleStatus) noexcept {
   return Guarded([&] {
     Connection* c = Find(handle);
     if (c == nullptr) return static_cast<int32_t>(kBadHandle);
-    if (request == nullptr || reply == nullptr || extra == nullptr || moduleStatus == nullptr) {
+    if (request == nullptr || reply == nullptr || tag == nullptr || moduleStatus == nullptr) {
       return static_cast<int32_t>(kBadRequest);
     }
     zframe::Body body{};
@@ -89,7 +93,7 @@ int32_t SendEntry(int32_t handle, int32_t* request, int32_t* reply, int32_t* ext
     const int32_t result = c->transport->Exchange(zframe::Seal(body), answer);
     if (result != kOk) return result;
     *moduleStatus = answer[2];
-    *extra = answer[3];
+    *tag = answer[3];
     for (int i = 0; i < 4; ++i) reply[i] = answer[4 + i];
     return static_cast<int32_t>(kOk);
   });

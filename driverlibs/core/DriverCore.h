@@ -6,12 +6,20 @@
 #include <cstdint>
 #include <memory>
 
+#include "driver/ZDriverApi.h"
 #include "driverlibs/core/StatusTexts.h"
 #include "driverlibs/core/Transport.h"
 
 namespace zdrv {
 
 inline constexpr int32_t kDriverVersion = 100;  // 1.00
+
+// The reply window of a bus scan: both frames' wire time at the rate and the
+// module's turnaround.
+inline int64_t ScanWindowMicros(int32_t baud, int32_t turnaroundMs) {
+  return zframe::WireMicros(2 * zframe::kFrameSize, static_cast<uint32_t>(baud)) +
+         int64_t{turnaroundMs} * 1000;
+}
 
 // Runs f and turns anything thrown into kIoError: nothing crosses an entry.
 template <typename F>
@@ -41,7 +49,8 @@ int32_t InitEntry(int32_t* handle, Open&& open) noexcept {
 int32_t VersionEntry(int32_t* version) noexcept;
 int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mode) noexcept;
 int32_t GetConfigEntry(int32_t handle, int32_t* baud, int32_t* timing, int32_t* mode) noexcept;
-int32_t SendEntry(int32_t handle, int32_t* request, int32_t* reply, int32_t* extra,
+// Send: the contract's extra value is the reply's tag (byte 3 of the reply).
+int32_t SendEntry(int32_t handle, int32_t* request, int32_t* reply, int32_t* tag,
                   int32_t* moduleStatus) noexcept;
 int32_t DoneEntry(int32_t* handle) noexcept;
 int32_t ErrorEntry(int32_t code, int32_t* buffer) noexcept;
@@ -60,9 +69,9 @@ int32_t ErrorEntry(int32_t code, int32_t* buffer) noexcept;
                                           int32_t* c) noexcept {                                 \
     return zdrv::GetConfigEntry(h, a, b, c);                                                     \
   }                                                                                              \
-  ZDRIVER_EXPORT int32_t NAME##_Send(int32_t h, int32_t* rq, int32_t* rp, int32_t* x,            \
+  ZDRIVER_EXPORT int32_t NAME##_Send(int32_t h, int32_t* rq, int32_t* rp, int32_t* tag,          \
                                      int32_t* ms) noexcept {                                     \
-    return zdrv::SendEntry(h, rq, rp, x, ms);                                                    \
+    return zdrv::SendEntry(h, rq, rp, tag, ms);                                                  \
   }                                                                                              \
   ZDRIVER_EXPORT int32_t NAME##_Done(int32_t* h) noexcept {                                      \
     return zdrv::DoneEntry(h);                                                                   \

@@ -26,7 +26,7 @@ bool CrcOk(const Frame& frame) {
 }
 
 bool Answers(const Frame& reply, const Frame& request) {
-  return CrcOk(reply) && reply != request && reply[0] == request[0] && reply[1] == request[1] &&
+  return CrcOk(reply) && reply[0] == request[0] && reply[1] == request[1] &&
          reply[3] == TagOf(request);
 }
 

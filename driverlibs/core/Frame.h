@@ -2,8 +2,8 @@
 // driver libraries and the virtual module so that they cannot disagree:
 //   request: addr cmd sub     p1    p2 p3 p4 p5 crcL crcH
 //   reply:   addr cmd mstatus tag   r0 r1 r2 r3 crcL crcH
-// CRC-16/MODBUS over the first 8 bytes, low byte first. The reply's tag is the
-// low byte of the request's CRC: it ties a reply to the request it answers.
+// CRC-16/MODBUS over the first 8 bytes, low byte first. The reply's tag ties
+// it to the request it answers (see TagOf).
 #pragma once
 
 #include <array>
@@ -26,13 +26,16 @@ Frame Seal(const Body& body);
 // True when the frame's CRC matches its first eight bytes.
 bool CrcOk(const Frame& frame);
 
-// Byte 3 of the reply to a request: the low byte of the request's CRC.
+// Byte 3 of the reply to a request: the low byte of the request's CRC, or its
+// complement where that byte equals the request's own byte 3 (p1). A reply
+// thus always differs from its request in byte 3, and an exact copy of a
+// request (an echo) is never a reply, on any line and without state.
 inline uint8_t TagOf(const Frame& request) {
-  return request[8];
+  return request[8] == request[3] ? static_cast<uint8_t>(~request[8]) : request[8];
 }
 
 // True when a frame with a good CRC answers the request: its address,
-// command and tag. An exact copy of the request is not an answer.
+// command and tag.
 bool Answers(const Frame& reply, const Frame& request);
 
 // Transmission time of n bytes at a baud rate (start, 8 data, stop bits), in microseconds.

@@ -7,25 +7,47 @@
 #include "driverlibs/core/StatusTexts.h"
 
 namespace zdrv {
+namespace {
+
+std::string SystemError(int err) {
+  return "chyba systému " + std::to_string(err) + " (" + std::strerror(err) + ")";
+}
+
+}  // namespace
 
 std::string OpenFailureReason(int err) {
   switch (err) {
     case EACCES:
     case EPERM:
-      return "permission denied — add the user to the dialout group";
+      return "přístup odepřen — přidejte uživatele do skupiny dialout";
     case ENOENT:
-      return "no such device — check the cable and the name in drivers.ini";
+      return "zařízení neexistuje — zkontrolujte kabel a název v drivers.ini";
     case ENXIO:
     case ENODEV:
     case EIO:
-      return "the device is not present — check that the converter is plugged in";
+      return "zařízení není připojeno — zkontrolujte, zda je konvertor zapojen";
     case EBUSY:
     case EWOULDBLOCK:
-      return "in use by another program — close it first";
+      return "používá je jiný program — nejprve jej ukončete";
     case ENOTTY:
-      return "not a serial device — check the name in drivers.ini";
+      return "není to sériové zařízení — zkontrolujte název v drivers.ini";
     default:
-      return std::strerror(err);
+      return SystemError(err);
+  }
+}
+
+std::string Rs485Refusal(int err) {
+  switch (err) {
+    case ENOTTY:
+    case EINVAL:
+    case EOPNOTSUPP:
+    case 0:  // the device took the call but left the mode off
+      return "zařízení jej nepodporuje";
+    case EACCES:
+    case EPERM:
+      return "přístup odepřen";
+    default:
+      return SystemError(err);
   }
 }
 

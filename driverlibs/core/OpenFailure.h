@@ -1,6 +1,7 @@
 // When an interface cannot be opened, the status text only says so; the
 // technician also needs the device and the reason. Each failure writes one
-// line on standard error: "<device>: <reason>".
+// line on standard error: "<device>: <reason>", in Czech as every text the
+// technician reads.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,9 @@ namespace zdrv {
 
 // A reason and what to do about it, for an errno value of open() and friends.
 std::string OpenFailureReason(int err);
+
+// Why a device refused the RS-485 mode, for the errno value of TIOCSRS485.
+std::string Rs485Refusal(int err);
 
 // Writes "<what>: <reason>" on standard error and returns kCannotOpen.
 int32_t ReportOpenFailure(const std::string& what, const std::string& reason);

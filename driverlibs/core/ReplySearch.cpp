@@ -8,18 +8,9 @@
 namespace zdrv {
 
 bool ReplySearch::Take(const zframe::Frame& frame) {
-  if (frame == request_) {
-    // A copy of the request is its echo, unless the reply itself can equal
-    // the request: a write's reply repeats the request's bytes, so when the
-    // request's CRC low byte equals its parameter byte 1 the whole reply is
-    // the request again. Then the first copy is the echo on a line known to
-    // echo, and the reply on any other line (UDP, or a line without echo).
-    if (frame[3] != zframe::TagOf(request_)) {
-      echoSeen_ = true;
-      return false;
-    }
-    if (lineEchoes_ && ++copies_ < 2) return false;
-  } else if (!zframe::Answers(frame, request_)) {
+  // The request's own echo says nothing about the module.
+  if (frame == request_) return false;
+  if (!zframe::Answers(frame, request_)) {
     foreign_ = true;
     return false;
   }

@@ -3,7 +3,7 @@
 // - only a frame with a good CRC, the request's address, command and tag is
 //   the reply; any other frame is discarded and the search goes on (a late
 //   reply to an earlier request, another module's reply, the echo of the
-//   request from a two-wire adapter);
+//   request from a two-wire adapter, which the tag never matches);
 // - on a serial line a bad CRC drops one byte, so stray bytes before the
 //   reply do not hide it;
 // - at the deadline without the reply the status tells what did arrive.
@@ -18,9 +18,7 @@ namespace zdrv {
 
 class ReplySearch {
  public:
-  // lineEchoes: this connection's line has been seen to echo requests.
-  explicit ReplySearch(const zframe::Frame& request, bool lineEchoes = false)
-      : request_(request), lineEchoes_(lineEchoes) {}
+  explicit ReplySearch(const zframe::Frame& request) : request_(request) {}
 
   // Bytes of a serial line in arrival order; true once the reply is found.
   bool FeedStream(const uint8_t* data, size_t size);
@@ -28,9 +26,6 @@ class ReplySearch {
   bool FeedDatagram(const uint8_t* data, size_t size);
 
   const zframe::Frame& Reply() const { return reply_; }
-  // An exact copy of the request came that cannot have been its reply: the
-  // line echoes what is sent.
-  bool EchoSeen() const { return echoSeen_; }
 
   // The status at the deadline without the reply: kUnexpectedReply when good
   // frames came but none was the reply, kBadCrc when bytes came but no good
@@ -41,12 +36,9 @@ class ReplySearch {
   bool Take(const zframe::Frame& frame);
 
   zframe::Frame request_;
-  bool lineEchoes_;
-  bool echoSeen_ = false;
   zframe::Frame reply_{};
   zframe::Frame window_{};
   size_t held_ = 0;
-  int copies_ = 0;
   bool foreign_ = false;
   bool noise_ = false;
 };

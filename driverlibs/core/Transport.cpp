@@ -7,13 +7,12 @@
 #include <ctime>
 
 #include "driverlibs/core/ReplySearch.h"
-#include "driverlibs/core/StatusTexts.h"
 
 namespace zdrv {
 namespace {
 
-// Errors of a read that leave the descriptor usable: nothing there yet, a
-// signal, or (UDP) an earlier datagram that found no listener.
+// Errors of a read or write that leave the descriptor usable: nothing there
+// yet, a signal, or (UDP) an earlier datagram that found no listener.
 bool Transient(int error) {
   return error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNREFUSED;
 }
@@ -44,7 +43,7 @@ int32_t WaitFor(int fd, short events, int64_t deadlineMicros, short& revents) {
 }
 
 Transport::~Transport() {
-  close(fd_);
+  if (fd_ >= 0) close(fd_);
 }
 
 void Transport::DropInput() {
@@ -56,58 +55,89 @@ void Transport::DropInput() {
   }
 }
 
+int32_t Transport::Failed(int error, short revents) {
+  if (IsStream() && ((revents & POLLHUP) || error == EIO || error == ENXIO || error == ENODEV)) {
+    gone_ = true;
+  }
+  return kIoError;
+}
+
 int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) {
+  if (fd_ < 0) {
+    // The device went away: one attempt to open it again, no waiting.
+    if (const int32_t reopened = Reopen(); reopened != kOk) return reopened;
+  }
+  const int32_t quiet = AwaitQuiet();
+  const int64_t deadline =
+      NowMicros() + (windowOverride_ > 0 ? windowOverride_ : ReplyWindowMicros());
+  int32_t result = quiet;
+  if (result == kOk) result = SendRequest(request, deadline);
+  if (result == kOk) result = ReceiveReply(request, deadline, reply);
+  if (result != kOk) quietUntil_ = deadline;
+  if (gone_) {
+    Release();
+    close(fd_);
+    fd_ = -1;
+    gone_ = false;
+  }
+  return result;
+}
+
+// The rest of a failed exchange's reply window: its late reply is read and
+// dropped, then whatever else is waiting.
+int32_t Transport::AwaitQuiet() {
   uint8_t buf[64];
-  // The rest of a failed exchange's reply window: its late reply is read and dropped.
   for (short revents = 0; WaitFor(fd_, POLLIN, quietUntil_, revents) == kOk;) {
     const ssize_t n = read(fd_, buf, sizeof buf);
-    if ((n < 0 && !Transient(errno)) || (revents & (POLLHUP | POLLERR))) break;
+    if (IsStream() && (revents & POLLHUP)) return Failed(0, revents);
+    if ((n < 0 && !Transient(errno)) || (revents & POLLERR)) break;
   }
   DropInput();
+  return kOk;
+}
 
-  const int64_t deadline = NowMicros() + ReplyWindowMicros();
-  const int32_t result = [&]() -> int32_t {
-    size_t sent = 0;
-    while (sent < request.size()) {
-      const ssize_t n = write(fd_, request.data() + sent, request.size() - sent);
-      if (n > 0) {
-        sent += static_cast<size_t>(n);
-        continue;
-      }
-      if (n < 0 && !Transient(errno)) return kIoError;
-      short revents = 0;
-      if (const int32_t waited = WaitFor(fd_, POLLOUT, deadline, revents); waited != kOk) {
-        return waited;
-      }
+int32_t Transport::SendRequest(const zframe::Frame& request, int64_t deadline) {
+  size_t sent = 0;
+  while (sent < request.size()) {
+    const ssize_t n = write(fd_, request.data() + sent, request.size() - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      continue;
     }
+    if (n < 0 && !Transient(errno)) return Failed(errno, 0);
+    short revents = 0;
+    if (const int32_t waited = WaitFor(fd_, POLLOUT, deadline, revents); waited != kOk) {
+      return waited;
+    }
+  }
+  return kOk;
+}
 
-    ReplySearch search(request, lineEchoes_);
-    for (;;) {
-      short revents = 0;
-      if (const int32_t waited = WaitFor(fd_, POLLIN, deadline, revents); waited != kOk) {
-        lineEchoes_ = lineEchoes_ || search.EchoSeen();
-        return waited == kTimeout ? search.DeadlineStatus() : waited;
-      }
-      const ssize_t n = read(fd_, buf, sizeof buf);
-      if (n < 0) {
-        // An error condition that reading does not clear would spin until the deadline.
-        // A hung-up line or an error that reading does not clear would spin
-        // until the deadline.
-        const bool stuck = (revents & POLLERR) || (IsStream() && (revents & POLLHUP));
-        if (errno == ECONNREFUSED || (Transient(errno) && !stuck)) continue;
-        return kIoError;
-      }
-      if (n == 0 && IsStream() && (revents & POLLHUP)) return kIoError;
+int32_t Transport::ReceiveReply(const zframe::Frame& request, int64_t deadline,
+                                zframe::Frame& reply) {
+  ReplySearch search(request);
+  uint8_t buf[64];
+  for (;;) {
+    short revents = 0;
+    if (const int32_t waited = WaitFor(fd_, POLLIN, deadline, revents); waited != kOk) {
+      return waited == kTimeout ? search.DeadlineStatus() : waited;
+    }
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n > 0) {
       const auto size = static_cast<size_t>(n);
       if (IsStream() ? search.FeedStream(buf, size) : search.FeedDatagram(buf, size)) {
-        lineEchoes_ = lineEchoes_ || search.EchoSeen();
         reply = search.Reply();
         return kOk;
       }
+      continue;
     }
-  }();
-  if (result != kOk) quietUntil_ = deadline;
-  return result;
+    // A hung-up line, or an error condition that reading does not clear,
+    // would otherwise wake the wait at once until the deadline.
+    const bool hungUp = IsStream() && (revents & POLLHUP);
+    if (hungUp) return Failed(n < 0 ? errno : 0, revents);
+    if (n < 0 && (errno == ECONNREFUSED || (Transient(errno) && !(revents & POLLERR)))) continue;
+    if (n < 0) return Failed(errno, revents);
+  }
 }
 
 }  // namespace zdrv

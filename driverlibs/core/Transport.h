@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "driverlibs/core/Frame.h"
+#include "driverlibs/core/StatusTexts.h"
 
 namespace zdrv {
 
@@ -21,24 +22,46 @@ class Transport {
 
   // Sends the request and waits until the end of its reply window for the
   // reply. After a failed exchange, whatever arrives until the end of its
-  // window is discarded before the next request goes out.
+  // window is discarded before the next request goes out. A serial device
+  // that has gone (unplugged, its line hung up) fails the exchange and is
+  // closed; each later exchange first tries once to open it again.
   int32_t Exchange(const zframe::Frame& request, zframe::Frame& reply);
 
   // How long the reply may take, counted from the start of the exchange.
   virtual int64_t ReplyWindowMicros() const = 0;
 
+  // A reply window that replaces the transport's own (a bus scan's short
+  // wait per address); 0 restores the transport's own.
+  void SetWindowOverride(int64_t micros) { windowOverride_ = micros; }
+
  protected:
-  // Takes ownership of a non-blocking descriptor.
+  // Takes ownership of a non-blocking descriptor (-1: not open yet).
   explicit Transport(int fd) : fd_(fd) {}
   // True for a byte stream (serial line), false for one frame per datagram.
   virtual bool IsStream() const = 0;
   // Drops what has arrived and not been read.
   virtual void DropInput();
+  // Opens the device again after it has gone: kOk with fd_ set, or the
+  // status of the exchange that found it still away. Never waits.
+  virtual int32_t Reopen() { return kIoError; }
+  // What the device needs before its descriptor is closed.
+  virtual void Release() {}
   int fd_;
 
  private:
-  int64_t quietUntil_ = 0;   // end of the last failed exchange's reply window
-  bool lineEchoes_ = false;  // an echo of a request has been seen on this line
+  int32_t AwaitQuiet();
+  int32_t SendRequest(const zframe::Frame& request, int64_t deadline);
+  int32_t ReceiveReply(const zframe::Frame& request, int64_t deadline, zframe::Frame& reply);
+  // A read or write that failed (error: its errno, 0 for none; revents: what
+  // the wait saw). kIoError; on a serial line a hang-up, EIO, ENXIO or ENODEV
+  // also mark the device gone.
+  int32_t Failed(int error, short revents);
+
+  int64_t quietUntil_ = 0;  // end of the last failed exchange's reply window
+  bool gone_ = false;       // the device vanished during this exchange
+
+  // SetWindowOverride's window; 0: ReplyWindowMicros().
+  int64_t windowOverride_ = 0;
 };
 
 // Monotonic clock in microseconds.

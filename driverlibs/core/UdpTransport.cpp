@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/StatusTexts.h"
 
@@ -21,6 +24,15 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
   if (timeoutMs < 0) return kBadConfig;
   peer.sin_port = htons(static_cast<uint16_t>(port));
   const std::string what = "UDP " + std::string(ipText) + ":" + std::to_string(port);
+  char canonical[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &peer.sin_addr, canonical, sizeof canonical);
+  auto lock = std::make_unique<ConverterLock>();
+  if (const int err = lock->Take(canonical, port); err != 0) {
+    // Another program holds the converter: the same line as for a busy serial port.
+    if (err == EWOULDBLOCK) return ReportOpenFailure(what, OpenFailureReason(err));
+    return ReportOpenFailure(what, "zámek konvertoru v " + LockDirectory() + " nelze vytvořit (" +
+                                       std::strerror(err) + ")");
+  }
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return ReportOpenFailure(what, OpenFailureReason(errno));
   if (connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
@@ -28,7 +40,7 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
     close(fd);
     return ReportOpenFailure(what, OpenFailureReason(err));
   }
-  out.reset(new UdpTransport(fd, timeoutMs));
+  out.reset(new UdpTransport(fd, timeoutMs, std::move(lock)));
   return kOk;
 }
 

@@ -1,9 +1,11 @@
 // The LAN converter: one UDP datagram per frame. The socket is connected to
 // the converter's address and port, so the kernel lets only its datagrams in.
+// One program at a time on this machine holds a converter (ConverterLock).
 #pragma once
 
 #include <memory>
 
+#include "driverlibs/core/ConverterLock.h"
 #include "driverlibs/core/Transport.h"
 
 namespace zdrv {
@@ -11,7 +13,8 @@ namespace zdrv {
 class UdpTransport : public Transport {
  public:
   // kBadConverterAddress for an IP text that is not a dotted IPv4 address or
-  // a port outside 1..65535.
+  // a port outside 1..65535; kCannotOpen, with a line on standard error, when
+  // another opener holds the converter.
   static int32_t Open(const char* ipText, int32_t port, int32_t timeoutMs,
                       std::unique_ptr<Transport>& out);
 
@@ -22,8 +25,10 @@ class UdpTransport : public Transport {
   bool IsStream() const override { return false; }
 
  private:
-  UdpTransport(int fd, int32_t timeoutMs) : Transport(fd), timeoutMs_(timeoutMs) {}
+  UdpTransport(int fd, int32_t timeoutMs, std::unique_ptr<ConverterLock> lock)
+      : Transport(fd), timeoutMs_(timeoutMs), lock_(std::move(lock)) {}
   int32_t timeoutMs_;
+  std::unique_ptr<ConverterLock> lock_;
 };
 
 }  // namespace zdrv

@@ -1,91 +1,30 @@
-// qr360ctl as a process against qr360-sim over its pseudo-terminal and UDP.
-// Each test copies the program beside its own driver libraries and drivers.ini.
-#include <gtest/gtest.h>
+// qr360ctl as a process against qr360-sim: the bus scan, watch, outputs, the
+// settings file, retries, and what a wrong command line or a silent module gives.
 #include <signal.h>
 
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QThread>
-#include <memory>
 
 #include "driver/Cp1250.h"
+#include "tests/e2e/CtlEndToEnd.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/SimProcess.h"
 
 namespace {
 
-struct CtlRun {
-  int code = -1;
-  QString out, err;
-};
-
-class CtlEndToEnd : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim_.Started());
-    Prepare({sim_.Pty()});
-  }
-  // The program's directory; COMn of drivers.ini is the n-th pseudo-terminal.
-  void Prepare(const std::vector<std::string>& ptys) {
-    std::string ini = "[ZCOM380]\n";
-    for (size_t i = 0; i < ptys.size(); ++i)
-      ini += "COM" + std::to_string(i + 1) + "=" + ptys[i] + "\n";
-    dir_ = QString::fromStdString(PrepareDriverDirectory(tmp_.path().toStdString(), ini));
-    QFile::remove(dir_ + "/qr360ctl");
-    ASSERT_TRUE(QFile::copy(QR360_CTL_PATH, dir_ + "/qr360ctl"));
-  }
-  QStringList Lan(const SimProcess& sim) const {
-    return {"--interface", "lan", "--ip", "127.0.0.1", "--udp-port", QString::number(sim.UdpPort()),
-            "--timeout",   "20"};
-  }
-  QStringList Lan() const { return Lan(sim_); }
-  void Start(QProcess& p, const QStringList& args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "cs_CZ.UTF-8");
-    env.insert("LC_ALL", "cs_CZ.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(dir_ + "/qr360ctl", args);
-    ASSERT_TRUE(p.waitForStarted(5000));
-  }
-  CtlRun Ctl(const QStringList& args, int timeoutMs = 30000) {
-    QProcess p;
-    Start(p, args);
-    EXPECT_TRUE(p.waitForFinished(timeoutMs)) << args.join(' ').toStdString();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-  }
-  // The module's 64 registers, as a backup holds them.
-  QJsonArray Registers(const QStringList& connection) {
-    const QString file = tmp_.filePath("registers-now.json");
-    QFile::remove(file);
-    const CtlRun r = Ctl(QStringList{"config", "save", file} + connection);
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    return BackupRegisters(file);
-  }
-  static QJsonArray BackupRegisters(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(f.readAll()).object()["registers"].toArray();
-  }
-
-  QTemporaryDir tmp_;
-  SimProcess sim_{tmp_.path().toStdString()};
-  QString dir_;
-};
+QStringList Lines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
 
 TEST_F(CtlEndToEnd, ScanFindsTheModuleAtANonDefaultAddressAndRate) {
   ASSERT_EQ(sim_.Command("reg 63 23"), "ok");
   ASSERT_EQ(sim_.Command("reg 62 7"), "ok");  // 57600 Bd
   ASSERT_EQ(sim_.Command("power"), "ok");
 
-  // Every address over UDP (the converter sets the line's rate itself).
-  CtlRun r = Ctl(QStringList{"scan", "--json"} + Lan());
+  // Every address over UDP (the converter sets the line's rate itself; at
+  // 115200 Bd each address waits 11.7 ms).
+  CtlRun r = Ctl(QStringList{"scan", "--json", "--baud", "115200"} + Lan());
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   QJsonArray found = QJsonDocument::fromJson(r.out.toUtf8()).array();
   ASSERT_EQ(found.size(), 1) << r.out.toStdString();
@@ -95,92 +34,25 @@ TEST_F(CtlEndToEnd, ScanFindsTheModuleAtANonDefaultAddressAndRate) {
   EXPECT_TRUE(r.err.contains("256/256, nalezeno 1")) << r.err.toStdString();
 
   // All nine rates on the serial line: only 57600 Bd answers.
-  r = Ctl({"scan", "--interface", "com", "--port", "1", "--all-rates", "--from", "22", "--to", "23",
-           "--csv"});
+  r = Ctl(QStringList{"scan", "--all-rates", "--from", "22", "--to", "23", "--csv"} + Com1());
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "address,baud,module,version\n23,57600,QR-360,1.00\n");
+  r = Ctl(QStringList{"scan", "--baud", "57600", "--from", "23", "--to", "23", "--csv",
+                      "--csv-dialect", "cs"} +
+          Com1());
+  EXPECT_EQ(r.out, "address;baud;module;version\n23;57600;QR-360;1.00\n");
 
   // Plain text names the module as the connection dialog does.
-  r = Ctl({"scan", "--baud", "57600", "--from", "23", "--to", "24"});
+  r = Ctl(QStringList{"scan", "--baud", "57600", "--from", "23", "--to", "24"} + Com1());
   EXPECT_EQ(r.out, "adresa 23, 57600 Bd, QR-360   v.1.00\n");
-}
 
-TEST_F(CtlEndToEnd, SaveChangeLoadRestoresEveryRegister) {
-  for (const char* c : {"reg 0 12", "reg 3 9", "reg 15 66", "reg 18 255", "reg 33 1", "reg 50 77",
-                        "reg 62 8", "reg 63 4", "power"})
-    ASSERT_EQ(sim_.Command(c), "ok");
-  const QStringList at4 = Lan() + QStringList{"--address", "4"};
-  const QString backup = tmp_.filePath("module.json");
-  CtlRun r = Ctl(QStringList{"config", "save", backup} + at4);
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  const QJsonArray saved = BackupRegisters(backup);
-  ASSERT_EQ(saved.size(), 64);
-  EXPECT_EQ(saved[50].toInt(), 77);
-
-  r = Ctl(QStringList{"config", "set", "ain-range=+/- 1V", "thermometer=off", "din-negation=0",
-                      "voltage-gain=1", "address=9", "baud=9600"} +
-          at4);
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("Nová adresa a rychlost platí po příštím zapnutí modulu."));
-  ASSERT_EQ(sim_.Command("reg 3 1"), "ok");
-  ASSERT_EQ(sim_.Command("reg 50 0"), "ok");
-  const QJsonArray changed = Registers(at4);
-  ASSERT_NE(changed, saved);
-
-  // The dry run lists the differences and writes nothing.
-  r = Ctl(QStringList{"config", "load", backup, "--dry-run", "--json"} + at4);
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  QList<int> listed;
-  for (const auto& ch : QJsonDocument::fromJson(r.out.toUtf8()).object()["changes"].toArray())
-    listed << ch.toObject()["register"].toInt();
-  EXPECT_EQ(listed, QList<int>({0, 3, 15, 16, 31, 33, 36, 39, 42, 50, 62, 63}));
-  EXPECT_EQ(Registers(at4), changed);
-
-  r = Ctl(QStringList{"config", "load", backup} + at4);
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, "Záloha obnovena a ověřena, změněno registrů: 12\n");
-  EXPECT_EQ(Registers(at4), saved);
-  r = Ctl(QStringList{"config", "load", backup, "--dry-run"} + at4);
-  EXPECT_EQ(r.out, "Modul se se zálohou shoduje.\n");
-}
-
-TEST_F(CtlEndToEnd, ABackupMakesAFreshModuleAnswerAsTheFirstAfterAPowerCycle) {
-  QTemporaryDir secondDir;
-  SimProcess second(secondDir.path().toStdString());
-  ASSERT_TRUE(second.Started());
-  Prepare({sim_.Pty(), second.Pty()});
-
-  CtlRun r = Ctl(QStringList{"config", "set", "address=42", "baud=115200", "ain-range=TC typ K",
-                             "dout-power-on=0x000000F0", "current-offset=-13"} +
-                 Lan());
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  ASSERT_EQ(sim_.Command("reg 7 5"), "ok");
-  const QString backup = tmp_.filePath("first.json");
-  ASSERT_EQ(Ctl(QStringList{"config", "save", backup} + Lan()).code, 0);
-  const QJsonArray first = BackupRegisters(backup);
-
-  // --keep-address: the second module keeps its address and rate.
-  const QStringList secondCom{"--interface", "com", "--port", "2",
-                              "--address",   "0",   "--baud", "9600"};
-  r = Ctl(QStringList{"config", "load", backup, "--keep-address"} + secondCom);
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_FALSE(r.err.contains("Nová adresa"));
-  r = Ctl(QStringList{"config", "load", backup, "--dry-run", "--json"} + secondCom);
-  EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["changes"].toArray().size(), 2);
-
-  r = Ctl(QStringList{"config", "load", backup} + secondCom);
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("Nová adresa a rychlost platí po příštím zapnutí modulu."));
-  EXPECT_EQ(second.Command("power"), "ok");
-
-  EXPECT_EQ(Ctl(QStringList{"identify"} + secondCom).code, 3);  // no longer at 0, 9600 Bd
-  const QStringList asFirst{"--interface", "com", "--port", "2",
-                            "--address",   "42",  "--baud", "115200"};
-  r = Ctl(QStringList{"identify"} + asFirst);
+  // --first ends at the module; a longer turnaround finds it as well.
+  r = Ctl(QStringList{"scan", "--all-rates", "--first", "--wait", "30", "--baud", "57600", "--from",
+                      "20"} +
+          Com1());
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, "QR-360   v.1.00\n");
-  EXPECT_EQ(Registers(asFirst), first);
-  EXPECT_TRUE(second.Command("show").find("outputs 0xf0") != std::string::npos);
+  EXPECT_EQ(r.out, "adresa 23, 57600 Bd, QR-360   v.1.00\n");
+  EXPECT_TRUE(r.err.contains("4/2124, nalezeno 1")) << r.err.toStdString();
 }
 
 TEST_F(CtlEndToEnd, WatchCsvRowsFollowTheConsole) {
@@ -190,18 +62,13 @@ TEST_F(CtlEndToEnd, WatchCsvRowsFollowTheConsole) {
   const QString csvPath = tmp_.filePath("watch.csv");
   QProcess watch;
   Start(watch, QStringList{"watch", "--interval", "40", "--count", "40", "--csv", csvPath} + Lan());
-  const auto rows = [&] {
-    QFile f(csvPath);
-    if (!f.open(QIODevice::ReadOnly)) return QStringList();
-    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-  };
-  for (int i = 0; i < 200 && rows().size() < 4; ++i) QThread::msleep(10);
-  ASSERT_GE(rows().size(), 4);
+  for (int i = 0; i < 200 && Lines(csvPath).size() < 4; ++i) QThread::msleep(10);
+  ASSERT_GE(Lines(csvPath).size(), 4);
   for (const char* c : {"volt 0 -0.5", "itemp 20", "din 0xA0000000", "status 0x20"})
     ASSERT_EQ(sim_.Command(c), "ok");
   ASSERT_TRUE(watch.waitForFinished(20000));
   EXPECT_EQ(watch.exitCode(), 0);
-  const QStringList csv = rows();
+  const QStringList csv = Lines(csvPath);
   ASSERT_EQ(csv.size(), 41);
   EXPECT_EQ(csv[0], "time,elapsed_ms,ain0 [V],temperature [°C],din,status,error");
   EXPECT_TRUE(csv[1].endsWith(",1.2340,30.5,0x00000005,0x00000000,")) << csv[1].toStdString();
@@ -216,10 +83,107 @@ TEST_F(CtlEndToEnd, WatchCsvRowsFollowTheConsole) {
   const QString out = QString::fromUtf8(watch.readAllStandardOutput());
   EXPECT_TRUE(out.contains("AIN0 1,2340 V  teplota 30,5 °C  DIN 0x00000005")) << out.toStdString();
   const QString err = QString::fromUtf8(watch.readAllStandardError());
-  EXPECT_TRUE(err.contains("Požadavků odesláno: 162\nOdpovědí: 162\n")) << err.toStdString();
+  EXPECT_TRUE(err.contains("Požadavků odesláno: 162\nOdpovědí: 162\nOpakování: 0\n"))
+      << err.toStdString();
 }
 
-TEST_F(CtlEndToEnd, CtrlCEndsWatchAndScanCleanly) {
+// --interval is the period of the ticks, not a pause after each: with every
+// reply 40 ms late a tick takes 160 ms, and the fourth still starts at 900 ms.
+TEST_F(CtlEndToEnd, WatchKeepsItsPeriod) {
+  ASSERT_EQ(sim_.Command("delay 40 100"), "ok");
+  const QString csvPath = tmp_.filePath("period.csv");
+  const CtlRun r = Ctl(QStringList{"watch", "--interval", "300", "--count", "4", "--csv", csvPath,
+                                   "--ip", "127.0.0.1", "--interface", "lan", "--udp-port",
+                                   QString::number(sim_.UdpPort()), "--timeout", "200"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList csv = Lines(csvPath);
+  ASSERT_EQ(csv.size(), 5);
+  // A pause after each tick would start it at 3 × (160 + 300) = 1380 ms.
+  const qint64 fourth = csv[4].section(',', 1, 1).toLongLong();
+  EXPECT_GE(fourth, 900);
+  EXPECT_LT(fourth, 1140) << "the fourth tick started at " << fourth << " ms";
+}
+
+// All six analog inputs, each with the unit of its own range, as JSON and as
+// CSV for a Czech spreadsheet, appended to an existing file.
+TEST_F(CtlEndToEnd, WatchReadsTheInputsAskedForEachWithItsUnit) {
+  for (const char* c :
+       {"reg 1 5", "reg 2 12", "reg 3 21", "reg 4 4", "reg 5 26", "volt 0 0.5", "volt 1 0.25",
+        "temp 2 21.5", "temp 3 -3.5", "volt 4 0.0125", "volt 5 0.123"})
+    ASSERT_EQ(sim_.Command(c), "ok");
+  CtlRun r = Ctl(QStringList{"watch", "--once", "--inputs", "0-5", "--json"} + Lan());
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+  const struct {
+    const char* name;
+    double value;
+    const char* unit;
+  } inputs[] = {{"ain0", 0.5, "V"},   {"ain1", 0.25, "V"},   {"ain2", 21.5, "°C"},
+                {"ain3", -3.5, "°C"}, {"ain4", 0.0125, "V"}, {"ain5", 123, "d"}};
+  for (const auto& in : inputs) {
+    EXPECT_DOUBLE_EQ(o[in.name].toDouble(), in.value) << in.name;
+    EXPECT_EQ(o[QString(in.name) + "Unit"].toString(), in.unit) << in.name;
+  }
+  r = Ctl(QStringList{"watch", "--once", "--inputs", "2,5"} + Lan());
+  EXPECT_TRUE(r.out.contains("  AIN2 21,5 °C  AIN5 123 d  teplota ")) << r.out.toStdString();
+
+  const QString csvPath = File("sheet.csv", "earlier;row\n");
+  r = Ctl(QStringList{"watch", "--once", "--inputs", "0,4", "--csv", csvPath, "--csv-dialect", "cs",
+                      "--append"} +
+          Lan());
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList csv = Lines(csvPath);
+  ASSERT_EQ(csv.size(), 2);
+  EXPECT_EQ(csv[0], "earlier;row");
+  EXPECT_TRUE(csv[1].contains(QRegularExpression(
+      R"(^\d{1,2}\.\d{1,2}\.\d{4} \d\d:\d\d:\d\d,\d{3};\d+;0,5000;0,01250;-?\d+,\d;0x\w{8};0x\w{8};$)")))
+      << csv[1].toStdString();
+
+  EXPECT_EQ(Ctl(QStringList{"watch", "--once", "--inputs", "0-6"} + Lan()).err,
+            "Neplatný seznam vstupů: 0-6\n");
+}
+
+// The CSV file is made only when the module has answered: a failed
+// connection leaves an existing file as it was.
+TEST_F(CtlEndToEnd, WatchLeavesAnOldCsvFileAloneWhenNothingAnswers) {
+  const QString csvPath = File("old.csv", "kept\n");
+  CtlRun r =
+      Ctl(QStringList{"watch", "--once", "--csv", csvPath} + Lan() + QStringList{"--address", "7"});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(Lines(csvPath), QStringList({"kept"}));
+  r = Ctl(QStringList{"watch", "--once", "--csv", csvPath} + Lan());
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList csv = Lines(csvPath);
+  ASSERT_EQ(csv.size(), 2);
+  EXPECT_EQ(csv[0], "time,elapsed_ms,ain0 [V],temperature [°C],din,status,error");
+}
+
+// A module's refusal is an answer; a lost reply asked for again is a repeat.
+TEST_F(CtlEndToEnd, WatchSummaryCountsRefusalsAsAnsweredAndRepeats) {
+  ASSERT_EQ(sim_.Command("reg 31 0"), "ok");  // thermometer off
+  CtlRun r = Ctl(QStringList{"watch", "--count", "2", "--interval", "10"} + Lan());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.out.contains("  Modul: kanál není k dispozici")) << r.out.toStdString();
+  // The units (2 exchanges) and two ticks that end at the temperature (2 each).
+  EXPECT_TRUE(
+      r.err.startsWith("Požadavků odesláno: 6\nOdpovědí: 6\n"
+                       "Z toho odmítnuto modulem: 2\nOpakování: 0\n"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Ztráta: 0.0 %\n"));
+  EXPECT_TRUE(r.err.endsWith("\nModul: kanál není k dispozici\n")) << r.err.toStdString();
+
+  ASSERT_EQ(sim_.Command("reg 31 129"), "ok");
+  QProcess watch;
+  Start(watch, QStringList{"watch", "--interval", "20", "--count", "30"} + Lan());
+  for (int i = 0; i < 500 && !watch.canReadLine(); ++i) watch.waitForReadyRead(10);
+  ASSERT_EQ(sim_.Command("drop 1"), "ok");
+  r = Finish(watch, {"watch"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.startsWith("Požadavků odesláno: 123\nOdpovědí: 122\nOpakování: 1\n"))
+      << r.err.toStdString();
+}
+
+TEST_F(CtlEndToEnd, CtrlCEndsWatchAndScan) {
   // The first line comes after Ctrl-C is taken over; the next tick is a
   // minute away, so the signal arrives during the first wait however slow the
   // machine: the units (2 exchanges) and one tick (4) are all that is sent.
@@ -236,66 +200,86 @@ TEST_F(CtlEndToEnd, CtrlCEndsWatchAndScanCleanly) {
   EXPECT_TRUE(summary.contains("Ztráta: 0.0 %"));
 
   // The first progress text comes after Ctrl-C is taken over, and before the
-  // exchange at address 0, which still finds the module.
+  // exchange at address 0, which still finds the module. A scan stopped by
+  // Ctrl-C ends as a shell reports SIGINT.
   QProcess scan;
-  Start(scan, {"scan", "--all-rates", "--interface", "com", "--port", "1", "--baud", "9600"});
-  QByteArray progress;
-  for (int i = 0; i < 1000 && !progress.contains("Hledání: "); ++i) {
-    scan.waitForReadyRead(10);
-    progress += scan.readAllStandardError();
-  }
+  Start(scan, QStringList{"scan", "--all-rates", "--baud", "9600"} + Com1());
+  QString progress;
+  WaitForError(scan, "Hledání: ", progress);
   ASSERT_TRUE(progress.contains("Hledání: ")) << progress.toStdString();
   ::kill(static_cast<pid_t>(scan.processId()), SIGINT);
   ASSERT_TRUE(scan.waitForFinished(3000));
   EXPECT_EQ(scan.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(scan.exitCode(), 0);
+  EXPECT_EQ(scan.exitCode(), 130);
   EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()),
             "adresa 0, 9600 Bd, QR-360   v.1.00\n");
-  progress += scan.readAllStandardError();
-  EXPECT_TRUE(QString::fromUtf8(progress).contains("Hledání přerušeno."));
+  progress += QString::fromUtf8(scan.readAllStandardError());
+  EXPECT_TRUE(progress.contains("Hledání přerušeno."));
+}
+
+// A lost or damaged reply is asked for again (twice unless --retries says
+// otherwise), so one bad frame no longer fails a command.
+TEST_F(CtlEndToEnd, RetriesRideOutABadReply) {
+  const struct {
+    const char* fault;
+    QStringList args;
+    int code;
+  } cases[] = {
+      {"corrupt 1", {"identify"}, 0},
+      {"corrupt 1", {"identify", "--retries", "0"}, 3},
+      {"drop 2", {"config", "set", "din-negation=0x12345678"}, 0},
+      {"drop 3", {"config", "get"}, 3},
+      {"drop 3", {"config", "get", "--retries", "3"}, 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(sim_.Command(c.fault), "ok");
+    const CtlRun r = Ctl(c.args + Lan());
+    EXPECT_EQ(r.code, c.code) << c.fault << " " << c.args.join(' ').toStdString() << ": "
+                              << r.err.toStdString();
+    ASSERT_EQ(sim_.Command("drop 0"), "ok");
+  }
+  const CtlRun r = Ctl(QStringList{"config", "get", "--json"} + Lan());
+  EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["din-negation"].toString(),
+            "0x12345678");
 }
 
 TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
-  QFile bad(tmp_.filePath("bad.json"));
-  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-  bad.write("{\"format\": \"qr360-backup\", \"registers\": [1, 2");
-  bad.close();
   const QString good = tmp_.filePath("good.json");
   ASSERT_EQ(Ctl(QStringList{"config", "save", good} + Lan()).code, 0);
-  QFile in(good);
-  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-  QJsonObject foreignObject = QJsonDocument::fromJson(in.readAll()).object();
+  QJsonObject foreignObject = BackupObject(good);
   foreignObject["module"] = "QR-999";
-  QJsonArray regs = foreignObject["registers"].toArray();
-  regs[0] = 12;
-  foreignObject["registers"] = regs;
-  QFile foreign(tmp_.filePath("foreign.json"));
-  ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
-  foreign.write(QJsonDocument(foreignObject).toJson());
-  foreign.close();
+  const QString foreign = File("foreign.json", QJsonDocument(foreignObject).toJson());
   const QJsonArray before = Registers(Lan());
 
   const QStringList silent = Lan() + QStringList{"--address", "7"};
   const struct {
     QStringList args;
-    int code;
     QString message;
   } cases[] = {
-      {{"config", "load", bad.fileName()}, 2, "Soubor není platná záloha modulu: "},
-      {{"config", "load", tmp_.filePath("missing.json")}, 2, "Soubor nelze přečíst: "},
-      {{"config", "load", foreign.fileName()},
-       2,
-       "Záloha patří jinému typu modulu: QR-999 / QR-360"},
-      {{"config", "set", "address=5", "adress=6"}, 2, "Neznámý klíč: adress"},
-      {{"config", "set", "baud=9601"}, 2, "Neplatná hodnota pro baud: 9601"},
-      {{"dout", "set", "0x1G"}, 2, "Neplatná maska výstupů: 0x1G"},
-      {{"config", "get", "--baud", "1000"}, 2, "Neplatná rychlost: 1000"},
-      {{"config", "get", "--bogus"}, 2, "Neznámá volba: bogus"},
-      {{"frobnicate"}, 2, "Neznámý příkaz: frobnicate"},
+      {{"config", "load", tmp_.filePath("missing.json")}, "Soubor nelze přečíst: "},
+      {{"config", "load", foreign}, "Záloha patří jinému typu modulu: QR-999 / QR-360"},
+      {{"config", "set", "address=5", "adress=6"}, "Neznámý klíč: adress"},
+      {{"config", "set", "baud=9601"}, "Neplatná hodnota pro baud: 9601"},
+      {{"dout", "set", "0x1G"}, "Neplatná maska výstupů: 0x1G"},
+      {{"dout", "set", "-1"}, "Neplatná maska výstupů: -1"},
+      {{"config", "get", "--baud", "1000"}, "Neplatná rychlost: 1000"},
+      {{"config", "get", "--timeout", "0"}, "Neplatný UDP timeout: 0"},
+      {{"config", "get", "--retries", "x"}, "Neplatný počet opakování: x"},
+      {{"config", "get", "--bogus"}, "Neznámá volba: bogus"},
+      {{"scan", "--wait", "-5"}, "Neplatné čekání: -5"},
+      {{"calibrate", "power", "--reference", "5"}, "Očekáváno voltage nebo current: power"},
+      {{"calibrate", "voltage", "--reference", "11"},
+       "Referenční napětí musí být číslo 1 až 10 (V): 11"},
+      {{"calibrate", "current", "--reference", "abc", "--batch"},
+       "Referenční proud musí být číslo 1 až 25 (mA): abc"},
+      {{"calibrate", "current", "--reference", "10"},
+       "Bez --batch čeká kalibrace na klávesu Enter v terminálu; ve skriptu použij --batch."},
+      {{"frobnicate"}, "Neznámý příkaz: frobnicate"},
   };
   for (const auto& c : cases) {
-    const CtlRun r = Ctl(c.args + Lan());
-    EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+    const CtlRun r =
+        Ctl(c.args + (c.args.contains("--timeout") ? QStringList{"--interface", "lan"} : Lan()));
+    EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
     EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
   }
@@ -312,12 +296,11 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
   EXPECT_FALSE(QFile::exists(tmp_.filePath("never.json")));
   EXPECT_EQ(Registers(Lan()), before);
 
-  // The module reports a failure: its status text as the windows show it.
-  ASSERT_EQ(sim_.Command("reg 31 0"), "ok");  // thermometer off
-  const CtlRun r = Ctl(QStringList{"watch", "--once"} + Lan());
-  EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.out.contains("  Modul: kanál není k dispozici")) << r.out.toStdString();
-  EXPECT_TRUE(r.err.endsWith("\nModul: kanál není k dispozici\n")) << r.err.toStdString();
+  // The help is Czech throughout.
+  const CtlRun help = Ctl({"config", "load", "--help"});
+  EXPECT_TRUE(help.out.startsWith("Použití: ")) << help.out.toStdString();
+  EXPECT_TRUE(help.out.contains("[volby]"));
+  EXPECT_FALSE(help.out.contains("[options]"));
 }
 
 TEST_F(CtlEndToEnd, OutputsAndStatusRegister) {

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -26,6 +27,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The Init block of a kind: COM1, ISA 0x300, or the LAN converter at ip
+// (which must outlive the Init call), port and UDP timeout.
+TInitParams InitBlock(uint8_t kind, const std::string& ip = {}, int port = 0,
+                      int32_t timeoutMs = 200) {
+  TInitParams params{};
+  if (kind == 0) params[0] = 1;
+  if (kind == 1) params[0] = 0x300;
+  if (kind == 4) {
+    StorePointerInBlock(params.data(), ip.c_str());
+    params[1] = port;
+    params[2] = timeoutMs;
+  }
+  return params;
+}
+
 class DriverLibrariesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,19 +58,13 @@ class DriverLibrariesTest : public ::testing::Test {
     SetDriverDirectory("");
   }
 
-  // Init and SetConfig for a kind: COM1, ISA 0x300, PCI, USB, or the LAN converter.
-  int32_t Connect(uint8_t kind, uint32_t baud = 9600, int32_t timing = 13) {
+  // Init and SetConfig for a kind: COM1, ISA 0x300, PCI, USB, or the LAN
+  // converter (at ip and the simulator's port).
+  int32_t Connect(uint8_t kind, uint32_t baud = 9600, int32_t timing = 13,
+                  const std::string& ip = "127.0.0.1") {
     kind_ = kind;
-    TInitParams params{};
-    ip_ = "127.0.0.1";
-    if (kind == 0) params[0] = 1;
-    if (kind == 1) params[0] = 0x300;
-    if (kind == 4) {
-      StorePointerInBlock(params.data(), ip_.c_str());
-      params[1] = sim_.UdpPort();
-      params[2] = 200;
-    }
-    int32_t s = DriverInit(kind, handle_, params);
+    ip_ = ip;
+    int32_t s = DriverInit(kind, handle_, InitBlock(kind, ip_, sim_.UdpPort()));
     if (s != 0) return s;
     return DriverSetConfig(kind, handle_, static_cast<int32_t>(baud), timing, 2);
   }
@@ -99,34 +109,6 @@ TEST_F(DriverLibrariesTest, EveryKindIdentifiesWritesReadsAndCloses) {
   }
 }
 
-// A register write to module 0 whose reply is byte for byte the request
-// (its CRC low byte is 0, the request's parameter byte 1).
-TCommandBytes WriteAnsweredByItsOwnCopy() {
-  for (int r = 32; r < 44; ++r) {
-    for (int v = 0; v < 256; ++v) {
-      if (zframe::Seal({0, 103, 0, 0, uint8_t(r), uint8_t(r), uint8_t(v), uint8_t(v)})[8] == 0) {
-        return TCommandBytes{0, uint8_t(r), uint8_t(r), uint8_t(v), uint8_t(v)};
-      }
-    }
-  }
-  return TCommandBytes{};
-}
-
-TEST_F(DriverLibrariesTest, AWriteAnsweredByItsOwnCopySucceedsWithoutEcho) {
-  const TCommandBytes write = WriteAnsweredByItsOwnCopy();
-  ASSERT_NE(write[1], 0);
-  for (const uint8_t kind : {uint8_t{0}, uint8_t{4}}) {
-    SCOPED_TRACE(int(kind));
-    ASSERT_EQ(Connect(kind), 0);
-    TCommandBytes w = write;
-    EXPECT_EQ(Send(0, cmd::WriteRegister, 0, w), 0);
-    TCommandBytes r{0, write[1], write[1], 0, 0};
-    EXPECT_EQ(Send(0, cmd::ReadRegister, 0, r), 0);
-    EXPECT_EQ(r[3], write[3]);
-    EXPECT_EQ(DriverDone(kind, handle_), 0);
-  }
-}
-
 TEST_F(DriverLibrariesTest, NewAddressAnswersOnlyAfterAPowerCycle) {
   ASSERT_EQ(Connect(0), 0);
   TCommandBytes w{0, 63, 63, 7, 7};
@@ -163,16 +145,14 @@ TEST_F(DriverLibrariesTest, InjectedFaultsOnBothTransports) {
 }
 
 TEST_F(DriverLibrariesTest, HandlesAreChecked) {
-  // Two handles in one library: the LAN converter's (a serial device opens only once).
-  ASSERT_EQ(Connect(4), 0);
+  // Two handles in one library: two LAN converters (each opens only once).
+  ASSERT_EQ(Connect(4, 9600, 13, "127.0.0.2"), 0);
   int32_t second = 0;
   void* lib = dlopen((dir_ + "/ZQR1380.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(lib, nullptr);
   const auto initEntry = reinterpret_cast<TZInitBlockProc>(dlsym(lib, "ZQR1380_Init"));
-  TInitParams params{};
-  StorePointerInBlock(params.data(), ip_.c_str());
-  params[1] = sim_.UdpPort();
-  params[2] = 200;
+  const std::string simulator = "127.0.0.1";
+  TInitParams params = InitBlock(4, simulator, sim_.UdpPort());
   ASSERT_EQ(initEntry(&second, params.data()), 0);
   EXPECT_NE(second, handle_);
   int32_t extra = 0, module = 0;
@@ -266,7 +246,7 @@ TEST_F(DriverLibrariesTest, LineFaultsNeverGiveAnotherRequestsData) {
       EXPECT_EQ(Send(0, cmd::Identify, step.sub, b), step.status);
       if (step.status == 0) {
         EXPECT_EQ(std::string(b.begin() + 1, b.end()), step.text);
-        EXPECT_EQ(b[0], zframe::Seal({0, cmd::Identify, step.sub, 0, 0, 0, 0, 0})[8]);  // the tag
+        EXPECT_EQ(b[0], zframe::TagOf(zframe::Seal({0, cmd::Identify, step.sub, 0, 0, 0, 0, 0})));
       } else {
         EXPECT_EQ(b, TCommandBytes{});
       }
@@ -275,21 +255,64 @@ TEST_F(DriverLibrariesTest, LineFaultsNeverGiveAnotherRequestsData) {
   }
 }
 
-TEST_F(DriverLibrariesTest, TheSerialDeviceOpensOnlyOnce) {
+// Init of the COM port's (kind 0) or the LAN converter's (kind 4) library in
+// dir, called in a child process as another program would: the status, and
+// what it wrote on standard error. The child calls the library's entries
+// itself, since the binding would first unload the library this process holds.
+std::pair<int, std::string> InitInAnotherProcess(const std::string& dir, uint8_t kind,
+                                                 TInitParams params) {
+  int out[2];
+  if (pipe(out) != 0) return {-1, ""};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDERR_FILENO);
+    const std::string name = kind == 4 ? "ZQR1380" : "ZCOM380";
+    void* lib = dlopen((dir + "/" + name + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) _exit(99);
+    void* init = dlsym(lib, (name + "_Init").c_str());
+    const auto done = reinterpret_cast<TZDoneProc>(dlsym(lib, (name + "_Done").c_str()));
+    int32_t h = 0;
+    const int32_t status = kind == 4 ? reinterpret_cast<TZInitBlockProc>(init)(&h, params.data())
+                                     : reinterpret_cast<TZInitValueProc>(init)(&h, params[0]);
+    if (status == 0) done(&h);
+    _exit(status);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// One program per interface on this machine: a serial device and a LAN
+// converter alike, a second program gets status 4 and the line that says why.
+TEST_F(DriverLibrariesTest, EveryInterfaceOpensInOneProgramOnly) {
+  const std::string busy = ": používá je jiný program — nejprve jej ukončete\n";
+  for (const uint8_t kind : {uint8_t{0}, uint8_t{4}}) {
+    SCOPED_TRACE(int(kind));
+    ASSERT_EQ(Connect(kind), 0);
+    const TInitParams params = InitBlock(kind, ip_, sim_.UdpPort());
+    const std::string what =
+        kind == 4 ? "UDP 127.0.0.1:" + std::to_string(sim_.UdpPort()) : sim_.Pty();
+    EXPECT_EQ(InitInAnotherProcess(dir_, kind, params), std::make_pair(4, what + busy));
+    // Still the first program's: its exchanges go on.
+    EXPECT_EQ(Identify(0), "QR-360  1.00");
+    ASSERT_EQ(DriverDone(kind, handle_), 0);
+    EXPECT_EQ(InitInAnotherProcess(dir_, kind, params), std::make_pair(0, std::string()));
+  }
+  // The serial device opens once within one program too: here through another library.
   ASSERT_EQ(Connect(0), 0);
-  // A second opener of the same device: another library, as another program would be.
   void* usb = dlopen((dir_ + "/ZVH1380.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(usb, nullptr);
   const auto init = reinterpret_cast<TZInitPlainProc>(dlsym(usb, "ZVH1380_Init"));
-  const auto done = reinterpret_cast<TZDoneProc>(dlsym(usb, "ZVH1380_Done"));
   int32_t h = 0;
   testing::internal::CaptureStderr();
   EXPECT_EQ(init(&h), 4);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            sim_.Pty() + ": in use by another program — close it first\n");
-  ASSERT_EQ(DriverDone(0, handle_), 0);
-  EXPECT_EQ(init(&h), 0);
-  EXPECT_EQ(done(&h), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), sim_.Pty() + busy);
   dlclose(usb);
 }
 
@@ -307,11 +330,14 @@ TEST_F(DriverLibrariesTest, AnInterfaceThatCannotBeOpenedIsNamedOnStandardError)
     std::string line;  // expected on standard error
   } cases[] = {
       {"missing device", "[ZCOM380]\nCOM1=" + missing + "\n", 0,
-       missing + ": no such device — check the cable and the name in drivers.ini\n"},
+       missing + ": zařízení neexistuje — zkontrolujte kabel a název v drivers.ini\n"},
       {"not a tty", "[ZCOM380]\nCOM1=" + plainFile + "\n", 0,
-       plainFile + ": not a serial device — check the name in drivers.ini\n"},
+       plainFile + ": není to sériové zařízení — zkontrolujte název v drivers.ini\n"},
       {"PCI card without an entry", "", 2,
-       "PCI card: its device is not named in drivers.ini ([ZKD1380] device=...)\n"},
+       "PCI karta KD-1380: její zařízení není uvedeno v drivers.ini ([ZKD1380] device=...)\n"},
+      {"ISA card without a device at its base", "", 1,
+       "ISA karta KD-380 na 300h: na této V/V adrese není sériové zařízení — uveďte je v "
+       "drivers.ini ([ZKD380] 300=...)\n"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -333,42 +359,187 @@ TEST_F(DriverLibrariesTest, TheReadmesDriversIniOpensItsDevice) {
   EXPECT_EQ(Identify(0), "QR-360  1.00");
 }
 
-TEST(EchoingLine, TheEchoIsNeverTheReply) {
+// The first exchange of a fresh connection, on the pty and over UDP, with
+// requests whose CRC low byte equals their byte 3: the reply's tag is then
+// that byte's complement, so neither the echo of the request nor a write's
+// reply is ever mistaken for the other.
+TEST(ReplyTag, FirstExchangesOfRequestsWhoseCrcLowByteIsTheirByte3) {
+  const struct {
+    const char* what;
+    bool echo;            // the line hands back every request
+    uint8_t address;      // the module's address
+    const char* console;  // before the exchange, or nullptr
+    uint8_t command;
+    TCommandBytes bytes;
+    uint8_t status;
+    std::string expected;  // Identify: the name; a write: the value read back
+  } cases[] = {
+      {"Identify at 132 on an echoing line",
+       true,
+       132,
+       nullptr,
+       cmd::Identify,
+       {},
+       0,
+       "QR-360  1.00"},
+      {"Identify at 132 on an echoing line, the module silent",
+       true,
+       132,
+       "drop 1",
+       cmd::Identify,
+       {},
+       status::kTimeout,
+       ""},
+      {"201 written to register 0 at 5 without echo",
+       false,
+       5,
+       nullptr,
+       cmd::WriteRegister,
+       {0, 0, 0, 201, 201},
+       0,
+       "201"},
+  };
+  for (const bool udp : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (udp ? " (UDP)" : " (pty)"));
+      ASSERT_EQ(zframe::Seal({c.address, c.command, 0, c.bytes[0], c.bytes[1], c.bytes[2],
+                              c.bytes[3], c.bytes[4]})[8],
+                c.bytes[0]);
+      QTemporaryDir tmp;
+      SimProcess sim(tmp.path().toStdString(),
+                     c.echo ? std::vector<std::string>{"--echo"} : std::vector<std::string>{});
+      ASSERT_TRUE(sim.Started());
+      ASSERT_EQ(sim.Command("reg 63 " + std::to_string(c.address)), "ok");
+      ASSERT_EQ(sim.Command("power"), "ok");
+      if (c.console != nullptr) {
+        ASSERT_EQ(sim.Command(c.console), "ok");
+      }
+      SetDriverDirectory(
+          PrepareDriverDirectory(tmp.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+      const uint8_t kind = udp ? 4 : 0;
+      const std::string ip = "127.0.0.1";
+      int32_t h = 0;
+      ASSERT_EQ(DriverInit(kind, h, InitBlock(kind, ip, sim.UdpPort())), 0);
+      ASSERT_EQ(DriverSetConfig(kind, h, 9600, 13, 2), 0);
+      std::string got;
+      uint8_t status = 0;
+      if (c.command == cmd::Identify) {
+        for (uint8_t sub = 0; sub < 3 && status == 0; ++sub) {
+          TCommandBytes b{};
+          SendCommand(kind, h, c.address, cmd::Identify, sub, b, status);
+          if (status == 0) got.append(b.begin() + 1, b.end());
+        }
+      } else {
+        TCommandBytes w = c.bytes;
+        SendCommand(kind, h, c.address, c.command, 0, w, status);
+        TCommandBytes r{0, c.bytes[1], c.bytes[2], 0, 0};
+        uint8_t readStatus = 99;
+        SendCommand(kind, h, c.address, cmd::ReadRegister, 0, r, readStatus);
+        EXPECT_EQ(readStatus, 0);
+        got = std::to_string(r[3]);
+      }
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ(got, c.expected);
+      DriverDone(kind, h);
+    }
+  }
+  SetDriverDirectory("");
+}
+
+// The rs485 key of a driver's section switches the kernel's RS-485 mode on
+// for that driver's devices. A pseudo-terminal has no such mode: Init fails
+// with the line that names the device and the reason.
+TEST_F(DriverLibrariesTest, Rs485ModeIsAskedForOnlyWhereDriversIniSaysSo) {
+  const std::string pty = sim_.Pty();
+  const std::string refused = pty + ": režim RS-485 nelze zapnout (";
+  const struct {
+    const char* what;
+    uint8_t kind;
+    std::string ini;
+    int32_t status;
+    std::string line;  // expected on standard error
+  } cases[] = {
+      {"rts-on-send", 0, "[ZCOM380]\nCOM1=" + pty + "\nrs485=rts-on-send\n", 4,
+       refused + "rs485=rts-on-send v drivers.ini): zařízení jej nepodporuje\n"},
+      {"rts-after-send for the USB converter", 3,
+       "[ZVH1380]\nrs485 = RTS-after-send ; direction by RTS\ndevice=" + pty + "\n", 4,
+       refused + "rs485=rts-after-send v drivers.ini): zařízení jej nepodporuje\n"},
+      {"an unknown value", 0, "[ZCOM380]\nCOM1=" + pty + "\nrs485=on\n", 4,
+       pty + ": neznámá hodnota rs485=on v sekci [ZCOM380] souboru drivers.ini (platí "
+             "rts-on-send nebo rts-after-send)\n"},
+      {"the key in another driver's section", 0,
+       "[ZCOM380]\nCOM1=" + pty + "\n[ZVH1380]\nrs485=rts-on-send\n", 0, ""},
+      {"without the key", 0, "[ZCOM380]\nCOM1=" + pty + "\n", 0, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetDriverDirectory(
+        PrepareDriverDirectory(tmp_.path().toStdString() + "/rs485-" + std::to_string(n++), c.ini));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Connect(c.kind), c.status);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    // A refused device is let go: the next case opens it again.
+    if (c.status == 0) {
+      EXPECT_EQ(Identify(0), "QR-360  1.00");
+      ASSERT_EQ(DriverDone(c.kind, handle_), 0);
+    }
+  }
+}
+
+// A converter pulled out and plugged back under the same name (its
+// /dev/serial/by-id link): while it is away each Send fails at once, the
+// handle stays valid, and the first Send after its return opens the device
+// again with the line's rate and the exclusive lock, with no new Init.
+TEST(Replug, TheDeviceIsOpenedAgainWithItsRateAndLock) {
   QTemporaryDir tmp;
-  SimProcess sim(tmp.path().toStdString(), {"--echo"});
+  const std::string link = tmp.path().toStdString() + "/usb-converter";
+  SimProcess sim(tmp.path().toStdString(), {"--link", link});
   ASSERT_TRUE(sim.Started());
-  SetDriverDirectory(
-      PrepareDriverDirectory(tmp.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+  ASSERT_EQ(sim.Command("reg 62 5"), "ok");  // 19200 Bd from the next power-on
+  ASSERT_EQ(sim.Command("power"), "ok");
+  const std::string dir =
+      PrepareDriverDirectory(tmp.path().toStdString(), "[ZCOM380]\nCOM1=" + link + "\n");
+  SetDriverDirectory(dir);
   int32_t h = 0;
   ASSERT_EQ(DriverInit(0, h, TInitParams{{1}}), 0);
-  ASSERT_EQ(DriverSetConfig(0, h, 9600, 13, 2), 0);
-  uint8_t status = 99;
-  TCommandBytes w{0, 40, 40, 0x21, 0x21};
-  SendCommand(0, h, 0, cmd::WriteRegister, 0, w, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(w[3], 0x21);
-  // Once the line has echoed, a write whose reply equals the request takes
-  // the second copy, and with the module silent the echo alone never verifies it.
-  const TCommandBytes same = WriteAnsweredByItsOwnCopy();
-  TCommandBytes w2 = same;
-  SendCommand(0, h, 0, cmd::WriteRegister, 0, w2, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(sim.Command("drop 1"), "ok");
-  w2 = same;
-  SendCommand(0, h, 0, cmd::WriteRegister, 0, w2, status);
-  EXPECT_EQ(status, status::kTimeout);
-  // The module silent: only the echo comes back, which must not verify a write.
-  EXPECT_EQ(sim.Command("drop 2"), "ok");
-  TCommandBytes silent{0, 40, 40, 0x22, 0x22};
-  SendCommand(0, h, 0, cmd::WriteRegister, 0, silent, status);
-  EXPECT_EQ(status, status::kTimeout);
-  TCommandBytes id{};
-  SendCommand(0, h, 0, cmd::Identify, 0, id, status);
-  EXPECT_EQ(status, status::kTimeout);
-  SendCommand(0, h, 0, cmd::Identify, 1, id, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(std::string(id.begin() + 1, id.end()), "60  ");
-  DriverDone(0, h);
+  ASSERT_EQ(DriverSetConfig(0, h, 19200, 7, 2), 0);
+  const int32_t handle = h;
+  const auto identify = [&] {
+    TCommandBytes b{};
+    uint8_t status = 99;
+    SendCommand(0, h, 0, cmd::Identify, 0, b, status);
+    return status;
+  };
+  ASSERT_EQ(identify(), 0);
+
+  constexpr int kAwayMs = 1000;
+  ASSERT_EQ(sim.Command("unplug " + std::to_string(kAwayMs)), "ok");
+  const auto unplugged = Clock::now();
+  std::vector<uint8_t> away;
+  while (Clock::now() - unplugged < std::chrono::milliseconds(kAwayMs - 400)) {
+    const auto start = Clock::now();
+    away.push_back(identify());
+    // At once, not at the end of the reply window (19200 Bd, timing 7: 88 ms).
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(80));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_GE(away.size(), 3u);
+  EXPECT_EQ(away.front(), 7);  // the hang-up: read or write error
+  for (size_t i = 1; i < away.size(); ++i) EXPECT_EQ(away[i], 4) << i;  // still away
+
+  ASSERT_TRUE(sim.Replugged(kAwayMs + 5000));
+  EXPECT_EQ(identify(), 0);  // at 19200 Bd, which the new pty did not start with
+  EXPECT_EQ(h, handle);
+  // Held exclusively again: another program cannot open it.
+  EXPECT_EQ(InitInAnotherProcess(dir, 0, TInitParams{{1}}).first, 4);
+
+  // Done while the device is away.
+  ASSERT_EQ(sim.Command("unplug 60000"), "ok");
+  EXPECT_EQ(identify(), 7);
+  EXPECT_EQ(identify(), 4);
+  EXPECT_EQ(DriverDone(0, h), 0);
+  EXPECT_EQ(h, 0);
   SetDriverDirectory("");
 }
 
@@ -443,7 +614,7 @@ TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
     const auto f = zframe::Seal({rq[0], command, status, tag, 'G', 'O', 'O', 'D'});
     return Bytes(f.begin(), f.end());
   };
-  const auto good = [&](const zframe::Frame& rq) { return reply(rq, rq[1], rq[8]); };
+  const auto good = [&](const zframe::Frame& rq) { return reply(rq, rq[1], zframe::TagOf(rq)); };
   const struct {
     const char* what;
     Script script;
@@ -453,13 +624,13 @@ TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
       {"the reply", [&](ScriptedPeer& p, auto& rq) { p.Send(good(rq)); }, 0, false},
       {"another command, then the reply",
        [&](ScriptedPeer& p, auto& rq) {
-         p.Send(reply(rq, rq[1] + 1, rq[8]));
+         p.Send(reply(rq, rq[1] + 1, zframe::TagOf(rq)));
          p.Send(good(rq));
        },
        0, false},
       {"a late reply (another tag), then the reply",
        [&](ScriptedPeer& p, auto& rq) {
-         p.Send(reply(rq, rq[1], rq[8] ^ 0x40));
+         p.Send(reply(rq, rq[1], zframe::TagOf(rq) ^ 0x40));
          p.Send(good(rq));
        },
        0, false},
@@ -476,7 +647,8 @@ TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
        },
        0, false},
       {"only another command",
-       [&](ScriptedPeer& p, auto& rq) { p.Send(reply(rq, rq[1] + 1, rq[8])); }, 3, false},
+       [&](ScriptedPeer& p, auto& rq) { p.Send(reply(rq, rq[1] + 1, zframe::TagOf(rq))); }, 3,
+       false},
       {"only the echo", [&](ScriptedPeer& p, auto& rq) { p.Send(Bytes(rq.begin(), rq.end())); }, 1,
        false},
       {"only a damaged reply",
@@ -486,8 +658,9 @@ TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
          p.Send(b);
        },
        2, false},
-      {"a module error", [&](ScriptedPeer& p, auto& rq) { p.Send(reply(rq, rq[1], rq[8], 22)); },
-       22, false},
+      {"a module error",
+       [&](ScriptedPeer& p, auto& rq) { p.Send(reply(rq, rq[1], zframe::TagOf(rq), 22)); }, 22,
+       false},
       {"the reply from another port", [&](ScriptedPeer& p, auto& rq) { p.Send(good(rq), true); }, 1,
        true},
   };
@@ -497,15 +670,9 @@ TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
     SetDriverDirectory(PrepareDriverDirectory(tmp.path().toStdString() + (udp ? "/udp" : "/pty"),
                                               "[ZCOM380]\nCOM1=" + peer.Path() + "\n"));
     const uint8_t kind = udp ? 4 : 0;
-    std::string ip = "127.0.0.1";
-    TInitParams params{{1}};
-    if (udp) {
-      StorePointerInBlock(params.data(), ip.c_str());
-      params[1] = peer.Port();
-      params[2] = 150;
-    }
+    const std::string ip = "127.0.0.1";
     int32_t h = 0;
-    ASSERT_EQ(DriverInit(kind, h, params), 0);
+    ASSERT_EQ(DriverInit(kind, h, InitBlock(kind, ip, peer.Port(), 150)), 0);
     ASSERT_EQ(DriverSetConfig(kind, h, 9600, 13, 2), 0);
     for (const auto& c : cases) {
       if (c.udpOnly && !udp) continue;

@@ -13,19 +13,11 @@
 #include "live/OkamDIN.h"
 #include "live/OkamDOUT.h"
 #include "live/StatReg.h"
+#include "tests/support/LiveLabels.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SimulatorTest.h"
 
 namespace {
-
-QString Text(QWidget& form, const QString& label) {
-  return form.findChild<QLabel*>(label)->text();
-}
-QString States(QWidget& form) {  // Label33..Label64
-  QString s;
-  for (int n = 33; n <= 64; ++n) s += Text(form, QStringLiteral("Label%1").arg(n));
-  return s;
-}
 
 class LiveEndToEnd : public SimulatorTest {
  protected:

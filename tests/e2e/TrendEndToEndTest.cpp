@@ -112,7 +112,8 @@ TEST_F(TrendEndToEnd, AnUnansweredRequestIsAGapAndTheExportReadsBackAsWatchCsv) 
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(lines[0], CsvHeader(WatchUnits{QStringLiteral("V"), QStringLiteral("°C")}));
+  EXPECT_EQ(lines[0], CsvHeader(*CsvDialectNamed(QString()),
+                                WatchUnits{{0}, {QStringLiteral("V")}, QStringLiteral("°C")}));
   EXPECT_EQ(lines.size() - 1, exported);
   EXPECT_TRUE(lines[failedIndex + 1].endsWith(",,,,, Modul neodpovídá"))
       << qPrintable(lines[failedIndex + 1]);

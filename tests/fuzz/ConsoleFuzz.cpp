@@ -1,5 +1,7 @@
 // The virtual module's console on any lines. Properties: every answer is one
-// the console knows ("ok", "bye", "error: ...", the help or the listing); the
+// the console knows ("ok", "bye", "error: ...", the help, the listing of
+// "show" or the outputs of "dout"); an "unplug" that answers "ok" asks the
+// server for a pause within its bounds, and nothing else does; the
 // world it sets stays finite; and each voltage input on a plain voltage range
 // reads what its terminals hold, saturated at the largest magnitude the reply
 // can carry.
@@ -21,7 +23,14 @@ using namespace qr360sim;
 bool KnownAnswer(const std::string& line, const std::string& answer) {
   if (line.find_first_not_of(" \t\n\v\f\r") == std::string::npos) return answer.empty();
   return answer == "ok" || answer == "bye" || answer.rfind("error: ", 0) == 0 ||
-         answer == Console::Help() || answer.rfind("address ", 0) == 0;
+         answer == Console::Help() || answer.rfind("address ", 0) == 0 ||
+         answer.rfind("outputs ", 0) == 0;
+}
+
+bool IsUnplug(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  return in >> word && word == "unplug";
 }
 
 void CheckInputs(Module& m) {
@@ -57,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string line; std::getline(lines, line) && count < 64; ++count) {
     const std::string answer = console.Execute(line);
     FUZZ_CHECK(KnownAnswer(line, answer), "the console gives one of its answers");
+    const auto unplug = console.TakeUnplug();
+    FUZZ_CHECK(unplug.has_value() == (IsUnplug(line) && answer == "ok"),
+               "only an accepted unplug asks for one");
+    FUZZ_CHECK(!unplug || (*unplug >= 0 && *unplug <= 600000), "an unplug's pause is bounded");
     CheckInputs(module);
     if (console.QuitRequested()) break;
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driverlibs/core/DeviceLookup.h"
+#include "devicemap/DriversIni.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
@@ -83,9 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const std::string& section : sections) {
     for (const std::string& key : keys) {
-      const auto value = zdrv::IniValue(path, section, key);
+      const auto value = devicemap::IniValue(path, section, key);
       CheckValue(value);
-      FUZZ_CHECK(value == zdrv::IniValue(path, section, key), "the same look-up, the same answer");
+      FUZZ_CHECK(value == devicemap::IniValue(path, section, key),
+                 "the same look-up, the same answer");
     }
   }
   return 0;

@@ -11,35 +11,15 @@
 
 #include "driverlibs/core/Frame.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/ReferenceCrc.h"
 
 namespace {
 
 using zframe::Frame;
 using zframe::kFrameSize;
 
-// Table-driven CRC-16/MODBUS: reflected polynomial 0xA001, initial 0xFFFF.
-uint16_t ReferenceCrc(const uint8_t* data, size_t size) {
-  static const std::array<uint16_t, 256> table = [] {
-    std::array<uint16_t, 256> t{};
-    for (unsigned n = 0; n < 256; ++n) {
-      uint16_t r = static_cast<uint16_t>(n);
-      for (int k = 0; k < 8; ++k) r = (r & 1) ? (r >> 1) ^ 0xA001 : r >> 1;
-      t[n] = r;
-    }
-    return t;
-  }();
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ table[(crc ^ data[i]) & 0xFF];
-  return crc;
-}
-
-bool ReferenceGood(const Frame& f) {
-  const uint16_t crc = ReferenceCrc(f.data(), 8);
-  return f[8] == (crc & 0xFF) && f[9] == (crc >> 8);
-}
-
 void CheckAcceptance(const Frame& f) {
-  FUZZ_CHECK(zframe::CrcOk(f) == ReferenceGood(f),
+  FUZZ_CHECK(zframe::CrcOk(f) == ReferenceGood(f.data()),
              "a frame is accepted exactly when its CRC is good");
 }
 
@@ -73,7 +53,7 @@ void CorruptGoodFrame(const uint8_t* data, size_t size) {
   zframe::Body body{};
   for (size_t i = 0; i < body.size() && i < size; ++i) body[i] = data[i];
   const Frame good = zframe::Seal(body);
-  FUZZ_CHECK(ReferenceGood(good), "a sealed frame carries the CRC of its body");
+  FUZZ_CHECK(ReferenceGood(good.data()), "a sealed frame carries the CRC of its body");
   FUZZ_CHECK(zframe::CrcOk(good), "a sealed frame is accepted");
 
   // Every changed byte (a burst of at most eight bits).

@@ -17,22 +17,11 @@
 #include "live/StatReg.h"
 #include "tests/support/FakeDriver.h"
 #include "tests/support/InProcessModule.h"
+#include "tests/support/LiveLabels.h"
 #include "tests/support/ModuleIntercept.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
-
-QString Text(QWidget& form, const QString& label) {
-  return form.findChild<QLabel*>(label)->text();
-}
-QString Status(QWidget& form) {
-  return Text(form, "StatusBar1Panel0");
-}
-QString States(QWidget& form) {  // Label33..Label64
-  QString s;
-  for (int n = 33; n <= 64; ++n) s += Text(form, QStringLiteral("Label%1").arg(n));
-  return s;
-}
 
 class LiveWindowsTest : public ::testing::Test {
  protected:

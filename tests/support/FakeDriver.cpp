@@ -19,13 +19,40 @@ void Reset() {
   Driver() = State{};
 }
 
+namespace {
+
+std::string Join(const std::vector<Call>& calls) {
+  std::string out;
+  for (const Call& c : calls) {
+    if (!out.empty()) out += ", ";
+    out += c.role + " " + std::to_string(c.status);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Trace() {
+  return Join(Driver().calls);
+}
+
+std::string TraceWithOneErrorPerStatus() {
+  std::vector<Call> expected;
+  for (const Call& c : Driver().calls) {
+    if (c.role == "Error") continue;
+    expected.push_back(c);
+    const bool asks = c.role == "Init" || c.role == "SetConfig" || c.role == "Send";
+    if (asks && static_cast<uint32_t>(c.status) < 100) expected.push_back({"Error", c.status});
+  }
+  return Join(expected);
+}
+
 std::string FullDirectory() {
   return QR360_FAKES_DIR "/full";
 }
 std::string PartialDirectory() {
   return QR360_FAKES_DIR "/partial";
 }
-
 
 void AttachModule(qr360sim::Module& module) {
   Driver().sendHandler = [&module](const int32_t* rq, int32_t* reply, int32_t& extra,

@@ -18,8 +18,18 @@ namespace fake {
 using SendHandler = std::function<int32_t(const int32_t* request, int32_t* reply, int32_t& extra,
                                           int32_t& moduleStatus)>;
 
+// One call of an entry: its role ("Init", "Send", ...) and a status: the one
+// Init, SetConfig or Done returned, the one a Send gave the program (the
+// driver's result, or the module status when that result is 0), or the one
+// Error was asked about.
+struct Call {
+  std::string role;
+  int32_t status = 0;
+  bool operator==(const std::string& r) const { return role == r; }
+};
+
 struct State {
-  std::vector<std::string> calls;  // entry roles in call order: "Init", "Send", ...
+  std::vector<Call> calls;  // in call order
 
   int32_t initResult = 0;
   int32_t initHandle = 0x5A5A;
@@ -28,6 +38,7 @@ struct State {
   std::string initIpText;               // IP text read through the block during the call
 
   int32_t setConfigResult = 0;
+  std::function<int32_t(int32_t mode)> setConfigResultOfMode;  // over setConfigResult when set
   std::array<int32_t, 4> setConfigArgs{};
 
   // Scripted Send, used when no handler is set.
@@ -51,6 +62,13 @@ struct State {
 
 State& Driver();
 void Reset();
+
+// The calls as "Init 0, Error 0, Send 24, Error 24, Done 0".
+std::string Trace();
+// The same calls with the Error calls as the driver contract has them: one
+// Error with its status right after every Init, SetConfig and Send whose
+// status is below 100, and none elsewhere.
+std::string TraceWithOneErrorPerStatus();
 
 // Directory of the fake libraries with all seven entries, and of the library
 // set in which ZKD380.so lacks its GetConfig entry.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -32,9 +33,33 @@ SimProcess::SimProcess(const std::string& dir, std::vector<std::string> extraArg
   in_ = toChild[1];
   out_ = fromChild[0];
   for (std::string line; (line = ReadLine(5000)) != "ready" && !line.empty();) {
-    if (line.rfind("pty ", 0) == 0) pty_ = line.substr(4);
+    Absorb(line);
     if (line.rfind("udp ", 0) == 0) udpPort_ = std::stoi(line.substr(line.rfind(':') + 1));
   }
+  plugsSeen_ = plugs_;
+}
+
+bool SimProcess::Absorb(const std::string& line) {
+  if (line.rfind("pty ", 0) == 0) {
+    pty_ = line.substr(4);
+    ++plugs_;
+    return true;
+  }
+  return line.rfind("link ", 0) == 0;
+}
+
+bool SimProcess::Replugged(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (plugs_ == plugsSeen_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    const std::string line = ReadLine(static_cast<int>(std::max<int64_t>(left, 0)));
+    if (line.empty()) return false;
+    Absorb(line);
+  }
+  plugsSeen_ = plugs_;
+  return true;
 }
 
 SimProcess::~SimProcess() {
@@ -52,6 +77,14 @@ SimProcess::~SimProcess() {
   if (out_ >= 0) close(out_);
 }
 
+void SimProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
 std::string SimProcess::ReadLine(int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -64,9 +97,9 @@ std::string SimProcess::ReadLine(int timeoutMs) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
-    if (left <= 0) return {};
+    // One look at what has come even when the time is up.
     pollfd p{out_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) return {};
+    if (poll(&p, 1, static_cast<int>(std::max<int64_t>(left, 0))) <= 0) return {};
     char buf[256];
     const ssize_t n = read(out_, buf, sizeof buf);
     if (n <= 0) return {};
@@ -77,7 +110,10 @@ std::string SimProcess::ReadLine(int timeoutMs) {
 std::string SimProcess::Command(const std::string& line) {
   const std::string text = line + "\n";
   if (write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return {};
-  return ReadLine(5000);
+  for (;;) {
+    std::string answer = ReadLine(5000);
+    if (!Absorb(answer)) return answer;
+  }
 }
 
 std::string PrepareDriverDirectory(const std::string& dir, const std::string& driversIni) {

@@ -1,7 +1,7 @@
 // The fixture of the end-to-end tests of the windows: qr360-sim on a
-// pseudo-terminal that drivers.ini names as COM1, the real driver libraries,
-// and a connection record that ConnectCom1 connects as the connection
-// dialog does.
+// pseudo-terminal behind a link that drivers.ini names as COM1 (as a
+// converter's /dev/serial/by-id name), the real driver libraries, and a
+// connection record that ConnectCom1 connects as the connection dialog does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ class SimulatorTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sim_.Started());
     SetDriverDirectory(
-        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + sim_.Pty() + "\n"));
+        PrepareDriverDirectory(tmp_.path().toStdString(), "[ZCOM380]\nCOM1=" + link_ + "\n"));
     SetDefaults(&data_);
   }
   void TearDown() override {
@@ -32,6 +32,7 @@ class SimulatorTest : public ::testing::Test {
   }
 
   QTemporaryDir tmp_;
-  SimProcess sim_{tmp_.path().toStdString()};
+  const std::string link_ = tmp_.path().toStdString() + "/COM1";
+  SimProcess sim_{tmp_.path().toStdString(), {"--link", link_}};
   TData data_{};
 };

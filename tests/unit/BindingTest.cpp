@@ -166,8 +166,34 @@ TEST_F(BindingTest, ErrorTextWithoutABoundErrorEntryLeavesTheBufferAlone) {
   DriverErrorText(5, 5, buffer);  // kind without a library
   ASSERT_EQ(DriverDone(0, handle), 0);
   DriverErrorText(0, 5, buffer);  // after Done
+  DriverErrorText(0, 0, buffer);  // the Init's text went with its library
   for (int32_t v : buffer) ASSERT_EQ(v, 77);
-  EXPECT_EQ(fake::Driver().Count("Error"), 0);
+  EXPECT_EQ(fake::Trace(), "Init 0, Error 0, Done 0");
+}
+
+// After every Init, SetConfig and Send the binding asks Error for the text of
+// the status the caller gets; the caller's own request for that text is
+// answered without asking again.
+TEST_F(BindingTest, EachOperationAsksErrorOnceForItsStatus) {
+  int32_t handle = 0;
+  ASSERT_EQ(DriverInit(2, handle, TInitParams{}), 0);
+  fake::Driver().setConfigResult = 6;
+  EXPECT_EQ(DriverSetConfig(2, handle, 9600, 13, 2), 6);
+  int32_t extra = 0, module = 0;
+  std::array<int32_t, 100> req{}, rep{};
+  fake::Driver().sendModuleStatus = 24;
+  EXPECT_EQ(DriverSend(2, handle, req.data(), rep.data(), extra, module), 0);
+  fake::Driver().sendResult = 0x107;  // the exchange's status is 7
+  EXPECT_EQ(DriverSend(2, handle, req.data(), rep.data(), extra, module), 0x107);
+  fake::Driver().sendResult = 0x200;  // 255: the binding's own text
+  DriverSend(2, handle, req.data(), rep.data(), extra, module);
+  EXPECT_EQ(fake::Trace(),
+            "Init 0, Error 0, SetConfig 6, Error 6, Send 24, Error 24, Send 7, Error 7, Send 255");
+  for (int32_t status : {0, 6, 24, 7, 7, 255}) DriverStatusText(2, status);
+  EXPECT_EQ(fake::Driver().Count("Error"), 4);
+  EXPECT_EQ(DriverStatusText(2, 24), "chyba ovladače 24");
+  EXPECT_EQ(DriverStatusText(2, 3), "chyba ovladače 3");  // no operation had it: asked now
+  EXPECT_EQ(fake::Driver().Count("Error"), 5);
 }
 
 TEST(CharBuffer, TextToBufferCutsAt99AndLeavesElementZero) {

@@ -100,6 +100,9 @@ TEST(CalibrationConstants, WorkingUnitsAreCutTowardZero) {
   EXPECT_EQ(ToWorkingUnits(4.999, 1000.0L), 4998);
   EXPECT_EQ(ToWorkingUnits(Reading(71, 4, true), 1000.0L), -7);
   EXPECT_EQ(ToWorkingUnits(Reading(13, 6, true), 1000000.0L), -13);
+  // Times 1000000 the product is rounded to 64 bits before the cut:
+  // 4116.99999999999999983 becomes 4117 (see README).
+  EXPECT_EQ(ToWorkingUnits(Reading(4117, 6), 1000000.0L), 4117);
 }
 
 class ConstantRegisters : public ::testing::Test {

@@ -3,10 +3,17 @@
 // standard error, as a line without the status bar's leading space.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "ctl/Backup.h"
 #include "ctl/Cli.h"
 #include "tests/support/InProcessModule.h"
 #include "tests/support/ModuleIntercept.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 
@@ -30,7 +37,29 @@ CtlRun Ctl(const QStringList& args) {
   return r;
 }
 
-constexpr int32_t kReadRegister = 102, kWriteChannel = 1, kReadStatus = 100, kClearStatus = 101;
+constexpr int32_t kReadRegister = 102, kWriteRegister = 103, kWriteChannel = 1, kReadStatus = 100,
+                  kClearStatus = 101, kIdentify = 200;
+
+// From the first-th exchange after the connection on (counting from 1), count
+// replies are lost: the driver reports no answer. With heard, the module
+// still takes the request (a write is done), otherwise it never hears it.
+void LoseReplies(int first, int count, bool heard) {
+  auto inner = fake::Driver().sendHandler;
+  auto n = std::make_shared<int>(0);
+  fake::Driver().sendHandler = [=](const int32_t* rq, int32_t* rp, int32_t& x, int32_t& ms) {
+    if (rq[1] == kIdentify && *n == 0) return inner(rq, rp, x, ms);
+    const int k = ++*n;
+    if (k < first || k >= first + count) return inner(rq, rp, x, ms);
+    if (heard) inner(rq, rp, x, ms);
+    return int32_t{1};
+  };
+}
+
+int Requests(int32_t command) {
+  int n = 0;
+  for (const auto& rq : fake::Driver().requests) n += rq[1] == command;
+  return n;
+}
 
 TEST(CtlCommands, ModuleFailuresGiveExitCode1AndTheirStatusText) {
   const struct {
@@ -40,7 +69,12 @@ TEST(CtlCommands, ModuleFailuresGiveExitCode1AndTheirStatusText) {
     const char* err;         // nullptr: the text of status 24
     bool output;             // a watch line precedes: the failed tick's
   } cases[] = {
-      {{"config", "set", "voltage-gain=5"}, 0, true, "Chyba zápisu dat.\n", false},
+      {{"config", "set", "voltage-gain=5"},
+       0,
+       true,
+       "Chyba zápisu dat.\nPřed chybou nebylo nic zapsáno.\nZápis nepotvrzen: voltage-gain [15]\n"
+       "Modul nyní: voltage-gain=10246\n",  // each byte read one above what it holds
+       false},
       {{"config", "get"}, kReadRegister, false, nullptr, false},
       {{"dout", "set", "0x1"}, kWriteChannel, false, nullptr, false},
       {{"status", "clear"}, kClearStatus, false, nullptr, false},
@@ -73,6 +107,126 @@ TEST(CtlCommands, OutputsSetByTheWritesStatus) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "Výstupy nastaveny: 0x80000001\n");
   EXPECT_EQ(bus.module.DoutLogical(), 0x80000001u);
+}
+
+// A write of several registers that fails part-way says which registers
+// were written and what the module holds now, read back where it answers.
+TEST(CtlCommands, APartialWriteSaysWhatWasWrittenAndWhatTheModuleHolds) {
+  const struct {
+    int first, count;
+    bool heard;
+    int32_t refused;  // a module status for the first write instead
+    QString err;
+  } cases[] = {
+      // The write of register 42 is lost: three registers written.
+      {7, 1, false, 0,
+       "chyba ovladače 1\nZapsáno a ověřeno před chybou: din-negation [33, 36, 39]\n"
+       "Zápis nepotvrzen: din-negation [42]\nModul nyní: din-negation=0xFF345678\n"},
+      // The read-back of register 39 is lost after the module wrote it.
+      {6, 1, true, 0,
+       "chyba ovladače 1\nZapsáno a ověřeno před chybou: din-negation [33, 36]\n"
+       "Zápis nepotvrzen: din-negation [39]\nModul nyní: din-negation=0xFF345678\n"},
+      // The module answers nothing more: what it holds cannot be read.
+      {7, 100, false, 0,
+       "chyba ovladače 1\nZapsáno a ověřeno před chybou: din-negation [33, 36, 39]\n"
+       "Zápis nepotvrzen: din-negation [42]\n"
+       "Modul nyní: din-negation: nelze přečíst (chyba ovladače 1)\n"},
+      // The module refuses the first write.
+      {0, 0, false, 22,
+       "chyba ovladače 22\nPřed chybou nebylo nic zapsáno.\n"
+       "Zápis nepotvrzen: din-negation [33]\nModul nyní: din-negation=0xFFFFFFFF\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err.toStdString());
+    InProcessModule bus;
+    if (c.refused) {
+      InterceptModule([&](const int32_t* rq) { return rq[1] == kWriteRegister ? c.refused : 0; });
+    } else {
+      LoseReplies(c.first, c.count, c.heard);
+    }
+    const CtlRun r = Ctl({"config", "set", "din-negation=0x12345678", "--retries", "0"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(r.out.isEmpty());
+  }
+
+  // The same as JSON on standard output.
+  InProcessModule bus;
+  LoseReplies(6, 1, true);
+  const CtlRun r = Ctl({"config", "set", "din-negation=0x12345678", "--retries", "0", "--json"});
+  EXPECT_EQ(r.code, 1);
+  const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+  EXPECT_EQ(o["error"].toString(), "chyba ovladače 1");
+  EXPECT_EQ(o["written"].toArray(), QJsonArray({33, 36}));
+  EXPECT_EQ(o["unconfirmed"].toInt(), 39);
+  EXPECT_EQ(o["module"].toObject()["din-negation"].toString(), "0xFF345678");
+}
+
+// A lost reply, a damaged or an unexpected one is asked for again, as often
+// as --retries allows; a module's refusal is final.
+TEST(CtlCommands, RetriesRepeatWhatGotNoAnswerButNeverARefusal) {
+  const struct {
+    QStringList args;
+    int first, count;
+    int code;
+    int writes;  // WriteRegister requests sent
+  } cases[] = {
+      {{"config", "set", "address=5"}, 1, 1, 0, 2},
+      {{"config", "set", "address=5"}, 2, 2, 0, 1},  // the read-back, twice
+      {{"config", "set", "address=5"}, 1, 3, 1, 3},
+      {{"config", "set", "address=5", "--retries", "0"}, 1, 1, 1, 1},
+      {{"config", "set", "address=5", "--retries", "5"}, 1, 5, 0, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString() + " lost from " + std::to_string(c.first));
+    InProcessModule bus;
+    LoseReplies(c.first, c.count, true);
+    const CtlRun r = Ctl(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+    EXPECT_EQ(Requests(kWriteRegister), c.writes);
+  }
+  {
+    InProcessModule bus;
+    InterceptModule([](const int32_t* rq) { return rq[1] == kWriteRegister ? 22 : 0; });
+    EXPECT_EQ(Ctl({"config", "set", "address=5"}).code, 1);
+    EXPECT_EQ(Requests(kWriteRegister), 1);
+  }
+  {
+    // The connection's identification is repeated too.
+    InProcessModule bus;
+    auto inner = fake::Driver().sendHandler;
+    int identifies = 0;
+    fake::Driver().sendHandler = [&, inner](const int32_t* rq, int32_t* rp, int32_t& x,
+                                            int32_t& ms) {
+      if (rq[1] == kIdentify && ++identifies == 1) return int32_t{2};  // a bad CRC
+      return inner(rq, rp, x, ms);
+    };
+    const CtlRun r = Ctl({"identify"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "QR-360   v.1.00\n");
+    EXPECT_EQ(identifies, 4);
+  }
+}
+
+// After the writes, config load reads the whole memory once more: a register
+// that changed meanwhile is a failure, not a success.
+TEST(CtlCommands, ConfigLoadChecksTheWholeMemoryAfterwards) {
+  InProcessModule bus;
+  QTemporaryDir dir;
+  Backup backup{"QR-360", "1.00", QDateTime::currentDateTime(), bus.module.memory(), {}};
+  backup.registers[0] = 12;
+  const QString file = dir.filePath("backup.json");
+  WriteBytes(file, BackupJson(backup));
+  int thermometerReads = 0;
+  InterceptModule({}, [&](const int32_t* rq, int32_t* rp) {
+    // The second read of register 31, after the writes, finds another value.
+    if (rq[1] == kReadRegister && rq[4] == 31 && ++thermometerReads == 2) rp[2] = rp[3] = 0x80;
+  });
+  const CtlRun r = Ctl({"config", "load", file});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "Po obnovení se modul se zálohou neshoduje v registru 31\n");
+  EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+  EXPECT_EQ(bus.module.memory()[0], 12);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // qr360ctl's parsing and formatting: connection options, KEY=VALUE, masks,
-// backups, the watch output, the port list.
+// backups and their checks, what a restore writes, the CSV forms, the watch
+// output and its schedule, the port list.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -12,11 +13,15 @@
 
 #include "config/InputRanges.h"
 #include "ctl/Backup.h"
+#include "ctl/BackupCheck.h"
 #include "ctl/ConfigKeys.h"
 #include "ctl/ConnectionOptions.h"
+#include "ctl/CsvDialect.h"
 #include "ctl/MaskText.h"
 #include "ctl/Ports.h"
+#include "ctl/RestorePlan.h"
 #include "ctl/Session.h"
+#include "ctl/TickSchedule.h"
 #include "ctl/WatchFormat.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ReadmeExample.h"
@@ -159,8 +164,9 @@ TEST(CtlConfigKeys, BadAssignmentsNameTheirFault) {
 // What "config get" prints is what "config set" takes back, every key as printed.
 TEST(CtlConfigKeys, ValueTextsGoBackThroughSet) {
   RegisterImage image{};
-  const std::pair<int, int> regs[] = {{0, 0xEC},  {15, 0x42}, {16, 0x27}, {17, 0xF3}, {18, 0xFF},
-                                      {31, 0x80}, {33, 0x01}, {42, 0x80}, {62, 8},    {63, 200}};
+  const std::pair<int, int> regs[] = {{0, 0xEC},  {3, 21},    {15, 0x42}, {16, 0x27},
+                                      {17, 0xF3}, {18, 0xFF}, {31, 0x80}, {33, 0x01},
+                                      {42, 0x80}, {62, 8},    {63, 200}};
   for (auto [r, v] : regs) image[r] = static_cast<uint8_t>(v);
   QStringList lines;
   for (const ConfigKey& key : ConfigKeys()) {
@@ -176,10 +182,12 @@ TEST(CtlConfigKeys, ValueTextsGoBackThroughSet) {
     }
   }
   EXPECT_EQ(lines, QStringList({"address=200", "baud=115200", "ain-range=12 (TC typ K)",
-                                "thermometer=counts", "din-negation=0x80000001",
-                                "dout-negation=0x00000000", "dout-power-on=0x00000000",
-                                "voltage-gain=10050", "voltage-offset=-13", "current-gain=0",
-                                "current-offset=0"}));
+                                "ain1-range=0 (+/- 20mV)", "ain2-range=0 (+/- 20mV)",
+                                "ain3-range=21 (Pt100 E (0.0385))", "ain4-range=0 (+/- 20mV)",
+                                "ain5-range=0 (+/- 20mV)", "thermometer=counts",
+                                "din-negation=0x80000001", "dout-negation=0x00000000",
+                                "dout-power-on=0x00000000", "voltage-gain=10050",
+                                "voltage-offset=-13", "current-gain=0", "current-offset=0"}));
 }
 
 // Every input range as printed, its name with blanks and brackets of its own included.
@@ -218,8 +226,11 @@ TEST(CtlSession, NameAndVersionOfTheIdentification) {
 }
 
 Backup SampleBackup() {
-  Backup b{
-      "QR-360", "1.00", QDateTime(QDate(2024, 5, 6), QTime(14, 3, 7, 120), QTimeZone(7200)), {}};
+  Backup b{"QR-360",
+           "1.00",
+           QDateTime(QDate(2024, 5, 6), QTime(14, 3, 7, 120), QTimeZone(7200)),
+           {},
+           {}};
   for (int r = 0; r < kRegisterCount; ++r) b.registers[r] = static_cast<uint8_t>(r * 7);
   return b;
 }
@@ -230,6 +241,9 @@ TEST(CtlBackup, WrittenAndReadBack) {
   const QJsonObject o = QJsonDocument::fromJson(text).object();
   EXPECT_EQ(o["saved"].toString(), "2024-05-06T14:03:07.120+02:00");
   EXPECT_TRUE(o["config"].toObject()["baud"].isNull());  // register 62 holds 178: no rate
+  // The calibration constants are marked as the module's own.
+  EXPECT_EQ(o["calibrationRegisters"].toArray(), QJsonArray({15, 16, 17, 18, 19, 20, 21, 22}));
+  EXPECT_TRUE(o["calibrationNote"].toString().contains("--with-calibration"));
   QString error;
   const auto back = ParseBackup(text, error);
   ASSERT_TRUE(back) << error.toStdString();
@@ -237,6 +251,7 @@ TEST(CtlBackup, WrittenAndReadBack) {
   EXPECT_EQ(back->version, "1.00");
   EXPECT_EQ(back->registers, b.registers);
   EXPECT_EQ(back->saved, b.saved);
+  EXPECT_EQ(back->config, o["config"].toObject());
 }
 
 TEST(CtlBackup, IncompleteFilesAreRefused) {
@@ -262,16 +277,19 @@ TEST(CtlBackup, IncompleteFilesAreRefused) {
     QByteArray file;
     QString error;
   } cases[] = {
-      {"not json", "illegal value"},
-      {"[]", "format"},
-      {with("format", "other"), "format"},
-      {with("formatVersion", 2), "format"},
-      {with("module", QJsonValue::Undefined), "module"},
-      {with("registers", QJsonValue::Undefined), "registers"},
-      {with("registers", short63), "registers"},
-      {with("registers", big), "registers[10]"},
-      {with("registers", fraction), "registers[3]"},
-      {with("registers", text), "registers[0]"},
+      {"not json", "neplatná hodnota na pozici 1"},
+      {"{\"format\": \"qr360-back", "neukončený řetězec na pozici 23"},
+      {"{\"format\" 1}", "chybí dvojtečka za jménem na pozici 11"},
+      {"[]", "chybí formát qr360-backup verze 1"},
+      {with("format", "other"), "chybí formát qr360-backup verze 1"},
+      {with("formatVersion", 2), "chybí formát qr360-backup verze 1"},
+      {with("module", QJsonValue::Undefined), "chybí jméno modulu"},
+      {with("registers", QJsonValue::Undefined), "chybí 64 registrů"},
+      {with("registers", short63), "chybí 64 registrů"},
+      {with("registers", big), "registr 10 nemá hodnotu 0 až 255"},
+      {with("registers", fraction), "registr 3 nemá hodnotu 0 až 255"},
+      {with("registers", text), "registr 0 nemá hodnotu 0 až 255"},
+      {with("config", 5), "část config není objekt"},
   };
   for (const auto& c : cases) {
     QString error;
@@ -280,66 +298,236 @@ TEST(CtlBackup, IncompleteFilesAreRefused) {
   }
 }
 
-TEST(CtlBackup, RestoreChangesKeepTheAddressOnRequest) {
-  RegisterImage module{}, backup{};
-  backup[0] = 12;
-  backup[62] = 8;
-  backup[63] = 42;
-  module[5] = 3;
-  const auto all = RestoreChanges(module, backup, false);
-  ASSERT_EQ(all.size(), 4u);
-  EXPECT_EQ(all[0].reg, 0);
-  EXPECT_EQ(all[1].reg, 5);
-  EXPECT_EQ(all[1].from, 3);
-  EXPECT_EQ(all[1].to, 0);
-  EXPECT_EQ(all[3].reg, 63);
-  EXPECT_EQ(RestoreChanges(module, backup, true).size(), 2u);
-  EXPECT_TRUE(RestoreChanges(backup, backup, false).empty());
+// A module as it leaves the factory, saved: every value legal.
+Backup FactoryBackup() {
+  Backup b = SampleBackup();
+  b.registers.fill(0);
+  for (int n = 0; n < 6; ++n) b.registers[n] = 6;
+  b.registers[31] = 0x81;
+  b.registers[15] = b.registers[19] = 0x10;
+  b.registers[16] = b.registers[20] = 0x27;
+  b.registers[62] = 4;
+  return b;
 }
 
-TEST(CtlWatchFormat, CsvIsAMachineFormatWhateverTheLocale) {
+// The backup as a file holds it, with one register or one key of its
+// readable part changed, read back.
+Backup Edited(int reg, int value, const QString& configKey = {},
+              const QJsonValue& configValue = {}) {
+  Backup b = FactoryBackup();
+  if (reg >= 0) b.registers[reg] = static_cast<uint8_t>(value);
+  QJsonObject o = QJsonDocument::fromJson(BackupJson(b)).object();
+  if (!configKey.isEmpty()) {
+    QJsonObject config = o["config"].toObject();
+    config[configKey] = configValue;
+    o["config"] = config;
+  }
+  QString error;
+  return *ParseBackup(QJsonDocument(o).toJson(), error);
+}
+
+TEST(CtlBackupCheck, EveryValueIsOneTheModuleTakes) {
+  const struct {
+    Backup backup;
+    std::optional<QString> fault;
+  } cases[] = {
+      {Edited(-1, 0), std::nullopt},
+      {Edited(62, 11), "Záloha má nepřípustnou hodnotu v registru baud [62]: 11"},
+      {Edited(62, 9), "Záloha má nepřípustnou hodnotu v registru baud [62]: 9"},
+      {Edited(62, 255), "Záloha má nepřípustnou hodnotu v registru baud [62]: 255"},
+      {Edited(62, 8), std::nullopt},
+      {Edited(0, 200), "Záloha má nepřípustnou hodnotu v registru ain-range [0]: 200"},
+      {Edited(0, 32), "Záloha má nepřípustnou hodnotu v registru ain-range [0]: 32"},
+      {Edited(0, 31), std::nullopt},
+      {Edited(5, 40), "Záloha má nepřípustnou hodnotu v registru ain5-range [5]: 40"},
+      {Edited(31, 0x7E), "Záloha má nepřípustnou hodnotu v registru thermometer [31]: 126"},
+      {Edited(31, 0x83), "Záloha má nepřípustnou hodnotu v registru thermometer [31]: 131"},
+      {Edited(31, 0x01), std::nullopt},
+      {Edited(63, 255), std::nullopt},
+      {Edited(15, 255), std::nullopt},
+      {Edited(50, 77), std::nullopt},  // reserved: checked against the module
+      // The readable part must say what the registers hold.
+      {Edited(-1, 0, "address", 12),
+       "Část config zálohy nesouhlasí s jejími registry: address [63]"},
+      {Edited(-1, 0, "din-negation", "0x00000001"),
+       "Část config zálohy nesouhlasí s jejími registry: din-negation [33, 36, 39, 42]"},
+      {Edited(-1, 0, "baud", 9600), std::nullopt},
+      {Edited(-1, 0, "adress", 0), "Část config zálohy má neznámý klíč: adress"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckBackupValues(c.backup), c.fault);
+
+  // An older backup's readable part without the keys of inputs 1 to 5 agrees.
+  Backup older = FactoryBackup();
+  older.config = ConfigJson(older.registers);
+  for (const char* key : {"ain1-range", "ain2-range", "ain3-range", "ain4-range", "ain5-range"})
+    older.config->remove(key);
+  EXPECT_EQ(CheckBackupValues(older), std::nullopt);
+}
+
+TEST(CtlBackupCheck, ReservedRegistersAsTheModuleHoldsThem) {
+  const RegisterImage module = FactoryBackup().registers;
+  RegisterImage backup = module;
+  backup[0] = 12;
+  backup[15] = 0x15;
+  backup[63] = 7;
+  EXPECT_EQ(CheckReservedRegisters(backup, module), std::nullopt);
+  backup[50] = 77;
+  EXPECT_EQ(CheckReservedRegisters(backup, module),
+            "Záloha se od modulu liší v rezervovaném registru [50]: modul 0, záloha 77");
+}
+
+TEST(CtlRestorePlan, CalibrationAndAddressKeptUnlessAsked) {
+  RegisterImage module = FactoryBackup().registers, backup = module;
+  backup[0] = 12;
+  backup[15] = 0x15;  // voltage gain 10005
+  backup[33] = 0x01;
+  backup[62] = 7;
+  backup[63] = 12;
+  const auto regs = [](const auto& list) {
+    std::vector<int> r;
+    for (const auto& x : list) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(x)>, KeptChange>) {
+        r.push_back(x.change.reg);
+      } else {
+        r.push_back(x.reg);
+      }
+    }
+    return r;
+  };
+  const struct {
+    RestoreOptions options;
+    std::vector<int> writes, kept;
+  } cases[] = {
+      {{}, {0, 33, 62, 63}, {15}},
+      {{.withCalibration = true}, {0, 15, 33, 62, 63}, {}},
+      {{.keepAddress = true}, {0, 33}, {15, 62, 63}},
+      {{.keepAddress = true, .withCalibration = true}, {0, 15, 33}, {62, 63}},
+  };
+  for (const auto& c : cases) {
+    const RestorePlan plan = PlanRestore(module, backup, c.options);
+    EXPECT_EQ(regs(plan.writes), c.writes);
+    EXPECT_EQ(regs(plan.kept), c.kept);
+  }
+  EXPECT_EQ(regs(PlanRestore(module, module, {}).writes), std::vector<int>());
+
+  // The dry run names each difference by its key.
+  EXPECT_EQ(DifferenceLines(module, backup, PlanRestore(module, backup, {.keepAddress = true})),
+            QStringList({"ain-range [0]: modul 6 (+/- 2V), záloha 12 (TC typ K)",
+                         "din-negation [33]: modul 0x00000000, záloha 0x00000001",
+                         "baud [62]: modul 9600, záloha 57600 (ponechává se: --keep-address)",
+                         "address [63]: modul 0, záloha 12 (ponechává se: --keep-address)",
+                         "voltage-gain [15]: modul 10000, záloha 10005 (ponechává se: kalibrace "
+                         "modulu, zapíše ji jen --with-calibration)"}));
+}
+
+TEST(CtlCsvDialect, MachineAndCzechSpreadsheet) {
+  const auto machine = CsvDialectNamed("machine"), cs = CsvDialectNamed("cs");
+  ASSERT_TRUE(machine && cs);
+  EXPECT_EQ(CsvDialectNamed("")->separator, u',');
+  EXPECT_FALSE(CsvDialectNamed("excel"));
   const QDateTime t(QDate(2024, 5, 6), QTime(14, 3, 7, 5), QTimeZone(-3600));
   WatchSample s;
-  s.ain = {0, 0x39, 0x30, 0x80, 0x03};          // -12.345
-  s.temperature = {0, 0xFA, 0x00, 0x00, 0x01};  // 25.0
+  s.ain = {{0, 0x39, 0x30, 0x80, 0x03}, {0, 0x0C, 0x00, 0x00, 0x03}};  // -12.345, 0.012
+  s.temperature = {0, 0xFA, 0x00, 0x00, 0x01};                         // 25.0
   s.din = 0x80000001;
   s.statusRegister = 0x10;
-  const WatchUnits units{"V", "°C"};
-  EXPECT_EQ(CsvHeader(units), "time,elapsed_ms,ain0 [V],temperature [°C],din,status,error");
-  const QString row = CsvRow(t, 1500, s, {});
-  EXPECT_TRUE(row.endsWith(",1500,-12.345,25.0,0x80000001,0x00000010,")) << row.toStdString();
-  // The local time with its zone and milliseconds, parseable back to the same instant.
-  const QString time = row.section(u',', 0, 0);
-  EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d)$)")
-                  .match(time)
-                  .hasMatch())
-      << time.toStdString();
-  EXPECT_EQ(QDateTime::fromString(time, Qt::ISODateWithMs).toMSecsSinceEpoch(),
-            t.toMSecsSinceEpoch());
-
+  const WatchUnits units{{0, 5}, {"V", "°C"}, "°C"};
   WatchSample failed;
   failed.status = 1;
-  EXPECT_TRUE(CsvRow(t, 7, failed, " Modul neodpovídá").endsWith(",7,,,,, Modul neodpovídá"));
-  EXPECT_TRUE(CsvRow(t, 7, failed, "a, \"b\"").endsWith(",7,,,,,\"a, \"\"b\"\"\""));
-
-  const QString line = WatchLine(t, s, units, {}, QLocale(QLocale::Czech));
-  EXPECT_TRUE(
-      line.endsWith("  AIN0 -12,345 V  teplota 25,0 °C  DIN 0x80000001  status 0x00000010 (PWR)"))
-      << line.toStdString();
+  const struct {
+    const CsvDialect& dialect;
+    QString header, row, failedRow;
+  } cases[] = {
+      {*machine, "time,elapsed_ms,ain0 [V],ain5 [°C],temperature [°C],din,status,error",
+       ",1500,-12.345,0.012,25.0,0x80000001,0x00000010,", ",7,,,,,,\"a, \"\"b\"\"\""},
+      {*cs, "time;elapsed_ms;ain0 [V];ain5 [°C];temperature [°C];din;status;error",
+       ";1500;-12,345;0,012;25,0;0x80000001;0x00000010;", ";7;;;;;;\"a, \"\"b\"\"\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CsvHeader(c.dialect, units), c.header);
+    const QString row = CsvRow(c.dialect, t, 1500, s, units, {});
+    EXPECT_TRUE(row.endsWith(c.row)) << row.toStdString();
+    const QString bad = CsvRow(c.dialect, t, 7, failed, units, "a, \"b\"");
+    EXPECT_TRUE(bad.endsWith(c.failedRow)) << bad.toStdString();
+  }
+  // The machine's time: ISO 8601 local time with its zone, the same instant.
+  const QString iso = CsvTime(*machine, t);
+  EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d)$)")
+                  .match(iso)
+                  .hasMatch())
+      << iso.toStdString();
+  EXPECT_EQ(QDateTime::fromString(iso, Qt::ISODateWithMs).toMSecsSinceEpoch(),
+            t.toMSecsSinceEpoch());
+  // The spreadsheet's: local time as a Czech spreadsheet reads it.
+  EXPECT_EQ(CsvTime(*cs, t), t.toLocalTime().toString("d.M.yyyy HH:mm:ss,zzz"));
 }
 
-TEST(CtlWatchFormat, Summary) {
+TEST(CtlWatchFormat, LinesForPeople) {
+  const QDateTime t(QDate(2024, 5, 6), QTime(14, 3, 7, 5), QTimeZone(-3600));
+  WatchSample s;
+  s.ain = {{0, 0x39, 0x30, 0x80, 0x03}, {0, 0x0C, 0x00, 0x00, 0x03}};
+  s.temperature = {0, 0xFA, 0x00, 0x00, 0x01};
+  s.din = 0x80000001;
+  s.statusRegister = 0x10;
+  const WatchUnits units{{0, 5}, {"V", "°C"}, "°C"};
+  const QString line = WatchLine(t, s, units, {}, QLocale(QLocale::Czech));
+  EXPECT_TRUE(
+      line.endsWith("  AIN0 -12,345 V  AIN5 0,012 °C  teplota 25,0 °C  DIN 0x80000001  "
+                    "status 0x00000010 (PWR)"))
+      << line.toStdString();
+  WatchSample failed;
+  failed.status = 1;
+  EXPECT_TRUE(WatchLine(t, failed, units, " Modul neodpovídá", QLocale(QLocale::Czech))
+                  .endsWith("   Modul neodpovídá"));
+}
+
+TEST(CtlWatchFormat, ModuleRefusalsAreAnsweredAndRepeatsCounted) {
   ExchangeStats stats;
-  stats.Record(0, 1200);
-  stats.Record(0, 800);
-  stats.Record(1, 20500);
-  stats.Record(0, 900);
+  stats.Record(0, 0, 1200);
+  stats.Record(24, 0, 800);   // the thermometer is off: answered, with a refusal
+  stats.Record(1, 2, 20500);  // no answer, twice repeated
+  stats.Record(0, 1, 900);    // answered at the repeat
   const QString summary = WatchSummary(stats, kind::kLanConverter);
-  EXPECT_TRUE(summary.contains("Požadavků odesláno: 4\n")) << summary.toStdString();
-  EXPECT_TRUE(summary.contains("Odpovědí: 3\n"));
-  EXPECT_TRUE(summary.contains("Ztráta: 25.0 %\n"));
+  EXPECT_TRUE(
+      summary.startsWith("Požadavků odesláno: 7\nOdpovědí: 3\n"
+                         "Z toho odmítnuto modulem: 1\nOpakování: 3\n"))
+      << summary.toStdString();
+  EXPECT_TRUE(summary.contains("Ztráta: 57.1 %\n"));
   EXPECT_TRUE(summary.contains("Nejpomalejší výměna: 20.5 ms\n"));
   EXPECT_EQ(stats.Failures().at(1), 1);
+  EXPECT_EQ(stats.Failures().at(24), 1);
+
+  // Every request answered, some refused: no loss.
+  ExchangeStats refused;
+  refused.Record(0, 0, 100);
+  refused.Record(24, 0, 100);
+  EXPECT_TRUE(WatchSummary(refused, kind::kCom).contains("Ztráta: 0.0 %\n"));
+}
+
+TEST(CtlWatch, TicksKeepTheirPeriod) {
+  // Ticks of 3 ms at a period of 10 ms start every 10 ms; one that overruns
+  // moves the schedule, with no burst after it.
+  TickSchedule schedule(0, 10000);
+  const struct {
+    int64_t tickEnd, wait;
+  } ticks[] = {{3000, 7000}, {13000, 7000}, {23500, 6500}, {52000, 0}, {55000, 7000}, {72500, 0}};
+  for (const auto& t : ticks) EXPECT_EQ(schedule.WaitAfterTick(t.tickEnd), t.wait) << t.tickEnd;
+}
+
+TEST(CtlWatch, InputLists) {
+  using V = std::vector<uint8_t>;
+  const struct {
+    QString text;
+    std::optional<V> inputs;
+  } cases[] = {
+      {"0", V{0}},           {"0-5", V{0, 1, 2, 3, 4, 5}},
+      {"5,0,2", V{0, 2, 5}}, {"1-3,5", V{1, 2, 3, 5}},
+      {"2-2,2", V{2}},       {"6", std::nullopt},
+      {"0-6", std::nullopt}, {"3-1", std::nullopt},
+      {"", std::nullopt},    {"-1", std::nullopt},
+      {"0,", std::nullopt},  {"x", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseInputList(c.text), c.inputs) << c.text.toStdString();
 }
 
 TEST(CtlPorts, ByIdNamesFirstWithTheirComNumbers) {

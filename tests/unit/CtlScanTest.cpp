@@ -25,8 +25,9 @@ class CtlScan : public ::testing::Test {
 TEST_F(CtlScan, FindsTheModuleAtItsAddressOnly) {
   std::vector<uint8_t> seen;
   hooks_.found = [&](const ScanFound& f) { seen.push_back(f.address); };
-  const ScanResult r = ScanBus(kind::kCom, bus_.data.DriverHandle, {4, 8}, 0, 9, hooks_);
+  const ScanResult r = ScanBus(kind::kCom, bus_.data.DriverHandle, {4, 8}, 0, 9, {}, hooks_);
   EXPECT_FALSE(r.stopped);
+  EXPECT_TRUE(r.shortWait);
   ASSERT_EQ(r.found.size(), 2u);  // the in-process driver ignores the rate
   EXPECT_EQ(r.found[0].address, 5);
   EXPECT_EQ(r.found[0].baud, 9600u);
@@ -36,17 +37,58 @@ TEST_F(CtlScan, FindsTheModuleAtItsAddressOnly) {
   ASSERT_EQ(progress_.size(), 21u);
   EXPECT_EQ(progress_.front(), std::make_pair(0, 20));
   EXPECT_EQ(progress_.back(), std::make_pair(20, 20));
-  // One Identify per absent address, three for the one that answers.
-  EXPECT_EQ(fake::Driver().requests.size(), 2u * (9 + 3));
+  // One Identify per absent address, three for the one that answers and three
+  // more with the normal reply window.
+  EXPECT_EQ(fake::Driver().requests.size(), 2u * (9 + 6));
+  // Each rate in the short window (its turnaround of 10 ms as the timing
+  // value), the normal window for the module found, then the short one again.
+  EXPECT_EQ(fake::Driver().setConfigArgs, (std::array<int32_t, 4>{0x5A5A, 115200, 10, 3}));
+  EXPECT_EQ(fake::Driver().Count("SetConfig"), 2 * 3);
 }
 
 TEST_F(CtlScan, StopsBeforeTheNextAddress) {
   int asked = 0;
   hooks_.stop = [&] { return ++asked > 3; };
-  const ScanResult r = ScanBus(kind::kCom, bus_.data.DriverHandle, {4}, 0, 255, hooks_);
+  const ScanResult r = ScanBus(kind::kCom, bus_.data.DriverHandle, {4}, 0, 255, {}, hooks_);
   EXPECT_TRUE(r.stopped);
   EXPECT_TRUE(r.found.empty());
   EXPECT_EQ(fake::Driver().requests.size(), 3u);
+}
+
+TEST_F(CtlScan, FirstStopsAtTheFirstModuleFound) {
+  ScanOptions first;
+  first.first = true;
+  const ScanResult r = ScanBus(kind::kCom, bus_.data.DriverHandle, {4, 8}, 0, 255, first, hooks_);
+  ASSERT_EQ(r.found.size(), 1u);
+  EXPECT_EQ(r.found[0].address, 5);
+  EXPECT_EQ(fake::Driver().requests.size(), 5u + 6u);
+  EXPECT_EQ(progress_.back(), std::make_pair(6, 512));
+}
+
+// A module that answers within the short wait but not with the window of a
+// connection is not reported.
+TEST_F(CtlScan, AModuleMustAnswerTheNormalWindowToo) {
+  int asked = 0;
+  auto inner = fake::Driver().sendHandler;
+  fake::Driver().sendHandler = [&asked, inner](const int32_t* rq, int32_t* rp, int32_t& x,
+                                               int32_t& ms) {
+    // The module answers the short wait's three Identify commands, then no more.
+    if (rq[0] == 5 && ++asked > 3) return int32_t{1};
+    return inner(rq, rp, x, ms);
+  };
+  const ScanResult r = ScanBus(kind::kCom, bus_.data.DriverHandle, {4}, 0, 9, {}, hooks_);
+  EXPECT_TRUE(r.found.empty());
+  EXPECT_EQ(asked, 4);
+}
+
+// A driver that knows no short window: the scan goes on with the normal one.
+TEST_F(CtlScan, ADriverWithoutTheShortWindowScansWithTheNormalOne) {
+  fake::Driver().setConfigResultOfMode = [](int32_t mode) { return mode == 3 ? 6 : 0; };
+  const ScanResult r = ScanBus(kind::kCom, bus_.data.DriverHandle, {4}, 0, 9, {}, hooks_);
+  EXPECT_FALSE(r.shortWait);
+  EXPECT_EQ(r.rateStatus, 0);
+  ASSERT_EQ(r.found.size(), 1u);
+  EXPECT_EQ(fake::Driver().requests.size(), 9u + 3u);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "driverlibs/core/DeviceLookup.h"
+#include "devicemap/DriversIni.h"
+#include "driverlibs/core/DriverCore.h"
 #include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/ReplySearch.h"
 #include "driverlibs/core/StatusTexts.h"
@@ -83,34 +84,44 @@ TEST(ReplySearch, TakesOnlyTheReplyAndTellsWhatCameAtTheDeadline) {
   }
 }
 
-TEST(ReplySearch, AReplyEqualToItsRequestIsTakenOnceTheLineIsKnown) {
-  // A register write whose CRC low byte equals its parameter byte 1 (0) is
-  // answered byte for byte by its own copy.
-  const Frame request = [] {
-    for (int r = 0; r < 64; ++r) {
-      for (int v = 0; v < 256; ++v) {
-        const Frame f =
-            zframe::Seal({0, 103, 0, 0, uint8_t(r), uint8_t(r), uint8_t(v), uint8_t(v)});
-        if (f[8] == 0) return f;
-      }
+// Requests whose CRC low byte equals their byte 3: an Identify at address 132
+// (all zeros after the command) and a write of 201 to register 0 at address 5,
+// whose reply under a plain CRC tag would repeat the request byte for byte.
+TEST(ReplySearch, TheEchoOfARequestWhoseCrcLowByteIsItsByte3IsNeverTheReply) {
+  for (const Frame& request :
+       {zframe::Seal({132, 200, 0, 0, 0, 0, 0, 0}), zframe::Seal({5, 103, 0, 0, 0, 0, 201, 201})}) {
+    ASSERT_EQ(request[8], request[3]);
+    const Frame reply =
+        zframe::Seal({request[0], request[1], 0, zframe::TagOf(request), 1, 2, 3, 4});
+    for (const bool stream : {true, false}) {
+      SCOPED_TRACE(std::to_string(request[0]) + (stream ? " (serial)" : " (UDP)"));
+      const auto feed = [stream](zdrv::ReplySearch& s, const Frame& f) {
+        return stream ? s.FeedStream(f.data(), f.size()) : s.FeedDatagram(f.data(), f.size());
+      };
+      zdrv::ReplySearch echoOnly(request);
+      EXPECT_FALSE(feed(echoOnly, request));
+      EXPECT_FALSE(feed(echoOnly, request));
+      EXPECT_EQ(echoOnly.DeadlineStatus(), zdrv::kTimeout);
+      zdrv::ReplySearch echoThenReply(request);
+      EXPECT_FALSE(feed(echoThenReply, request));
+      EXPECT_TRUE(feed(echoThenReply, reply));
+      EXPECT_EQ(echoThenReply.Reply(), reply);
     }
-    return Frame{};
-  }();
-  ASSERT_TRUE(zframe::CrcOk(request));
-  // On a line known to echo, the first copy is the echo and the second the reply.
-  zdrv::ReplySearch echoing(request, true);
-  EXPECT_FALSE(echoing.FeedStream(request.data(), request.size()));
-  EXPECT_EQ(echoing.DeadlineStatus(), zdrv::kTimeout);
-  EXPECT_TRUE(echoing.FeedStream(request.data(), request.size()));
-  // Without echo (UDP, or a line that never echoed) the only copy is the reply.
-  zdrv::ReplySearch plain(request, false);
-  EXPECT_TRUE(plain.FeedDatagram(request.data(), request.size()));
-  EXPECT_FALSE(plain.EchoSeen());
-  // The copy of a request whose reply cannot equal it shows that the line echoes.
-  const Frame read = zframe::Seal({0, 102, 0, 0, 40, 40, 0, 0});
-  zdrv::ReplySearch learning(read, false);
-  EXPECT_FALSE(learning.FeedStream(read.data(), read.size()));
-  EXPECT_TRUE(learning.EchoSeen());
+  }
+}
+
+// A bus scan waits at each address for both frames on the wire and the
+// module's turnaround, not the whole reply window of a connection.
+TEST(ScanWindow, BothFramesWireTimeAndTheTurnaround) {
+  const struct {
+    int32_t baud, turnaroundMs;
+    int64_t micros;
+  } cases[] = {
+      {115200, 10, 1736 + 10000}, {9600, 10, 20833 + 10000},  {600, 10, 333333 + 10000},
+      {115200, 0, 1736},          {19200, 25, 10416 + 25000},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(zdrv::ScanWindowMicros(c.baud, c.turnaroundMs), c.micros) << c.baud;
 }
 
 TEST(OpenFailure, TheReasonSaysWhatToDo) {
@@ -118,10 +129,10 @@ TEST(OpenFailure, TheReasonSaysWhatToDo) {
     int err;
     const char* reason;
   } cases[] = {
-      {EACCES, "permission denied — add the user to the dialout group"},
-      {ENOENT, "no such device — check the cable and the name in drivers.ini"},
-      {EBUSY, "in use by another program — close it first"},
-      {ENODEV, "the device is not present — check that the converter is plugged in"},
+      {EACCES, "přístup odepřen — přidejte uživatele do skupiny dialout"},
+      {ENOENT, "zařízení neexistuje — zkontrolujte kabel a název v drivers.ini"},
+      {EBUSY, "používá je jiný program — nejprve jej ukončete"},
+      {ENODEV, "zařízení není připojeno — zkontrolujte, zda je konvertor zapojen"},
   };
   for (const auto& c : cases) EXPECT_EQ(zdrv::OpenFailureReason(c.err), c.reason) << c.err;
 }
@@ -158,7 +169,7 @@ TEST(DriversIni, ReadmeExampleWithCommentsAndAnyCase) {
       {"ZCOM380", "COM2", nullptr},
   };
   for (const auto& c : cases) {
-    const auto v = zdrv::IniValue(ini.path(), c.section, c.key);
+    const auto v = devicemap::IniValue(ini.path(), c.section, c.key);
     if (c.value == nullptr) {
       EXPECT_FALSE(v) << c.section << "/" << c.key;
     } else {
@@ -167,9 +178,9 @@ TEST(DriversIni, ReadmeExampleWithCommentsAndAnyCase) {
   }
   // A whole section through the same reading: keys as written, in file order.
   using Pairs = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(zdrv::IniSection(ini.path(), "zcom380"), (Pairs{{"COM1", "/dev/ttyUSB0"}}));
-  EXPECT_EQ(zdrv::IniSection(ini.path(), "OTHER"), (Pairs{{"COM2", "/dev/tty#2"}}));
-  EXPECT_TRUE(zdrv::IniSection(ini.path(), "ZQR1380").empty());
+  EXPECT_EQ(devicemap::IniSection(ini.path(), "zcom380"), (Pairs{{"COM1", "/dev/ttyUSB0"}}));
+  EXPECT_EQ(devicemap::IniSection(ini.path(), "OTHER"), (Pairs{{"COM2", "/dev/tty#2"}}));
+  EXPECT_TRUE(devicemap::IniSection(ini.path(), "ZQR1380").empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "driverlibs/core/Frame.h"
 
 using zframe::Assembler;
+using zframe::Body;
 using zframe::Crc16Modbus;
 using zframe::Frame;
 
@@ -86,6 +87,25 @@ TEST(Frame, AnswersTakesOnlyTheRequestsAddressCommandAndTag) {
       {"the request itself", request, false},
   };
   for (const auto& c : cases) EXPECT_EQ(zframe::Answers(c.frame, request), c.answers) << c.what;
+}
+
+// Where the request's CRC low byte equals its byte 3, the tag is that byte's
+// complement: the reply still differs from its request, so the echo of the
+// request (which a write's reply would otherwise repeat byte for byte) is no answer.
+TEST(Frame, TheTagOfARequestWhoseCrcLowByteIsItsByte3IsTheComplement) {
+  for (const Frame& request : {zframe::Seal({132, 200, 0, 0, 0, 0, 0, 0}),       // Identify
+                               zframe::Seal({5, 103, 0, 0, 0, 0, 201, 201})}) {  // a write
+    SCOPED_TRACE(int(request[0]));
+    ASSERT_EQ(request[8], request[3]);
+    const uint8_t complement = static_cast<uint8_t>(~request[8]);
+    EXPECT_EQ(zframe::TagOf(request), complement);
+    const Body body{request[0], request[1], 0, complement, request[4], request[5], 1, 2};
+    EXPECT_TRUE(zframe::Answers(zframe::Seal(body), request));
+    Body oldTag = body;
+    oldTag[3] = request[8];
+    EXPECT_FALSE(zframe::Answers(zframe::Seal(oldTag), request));
+    EXPECT_FALSE(zframe::Answers(request, request));
+  }
 }
 
 TEST(Assembler, PauseDiscardsAPartialFrameAndResynchronises) {

@@ -99,7 +99,8 @@ TEST(VirtualModule, ReplyFrameCarriesTheRequestsTagAndTheFaults) {
   const auto request = zframe::Seal({0, 200, 3, 0, 0, 0, 0, 0});  // Identify, invalid sub-code
   auto reply = ServeFrame(m, f, request, delayMs, noise);
   ASSERT_TRUE(reply);
-  EXPECT_EQ(*reply, zframe::Seal({0, 200, mstatus::kBadSubCode, request[8], 0, 0, 0, 0}));
+  EXPECT_EQ(*reply,
+            zframe::Seal({0, 200, mstatus::kBadSubCode, zframe::TagOf(request), 0, 0, 0, 0}));
   EXPECT_TRUE(zframe::Answers(*reply, request));
   EXPECT_FALSE(ServeFrame(m, f, zframe::Seal({1, 200, 0, 0, 0, 0, 0, 0}), delayMs, noise));
   auto damaged = request;
@@ -171,9 +172,15 @@ TEST(SimulatorConsole, CommandsChangeTheWorldAndTheFaults) {
   EXPECT_EQ(f.drop, 2);
   EXPECT_EQ(f.delayCount, 3);
   EXPECT_EQ(f.delayMs, 50);
-  for (const char* bad : {"volt 6 1", "reg 64 1", "reg 1 256", "din 32 1", "nonsense"}) {
+  EXPECT_FALSE(c.TakeUnplug());
+  EXPECT_EQ(c.Execute("unplug 1500"), "ok");
+  EXPECT_EQ(c.TakeUnplug(), 1500);
+  EXPECT_FALSE(c.TakeUnplug());  // carried out once
+  for (const char* bad : {"volt 6 1", "reg 64 1", "reg 1 256", "din 32 1", "nonsense", "unplug",
+                          "unplug -1", "unplug 1x"}) {
     EXPECT_EQ(c.Execute(bad).rfind("error", 0), 0u) << bad;
   }
+  EXPECT_FALSE(c.TakeUnplug());
   EXPECT_FALSE(c.QuitRequested());
   c.Execute("quit");
   EXPECT_TRUE(c.QuitRequested());

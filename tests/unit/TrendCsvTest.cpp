@@ -16,6 +16,7 @@ namespace {
 
 constexpr ChannelSet kInput0AndTemperature = 1 | 1 << kTemperatureChannel;
 constexpr int64_t kStart = 1'714'997'000'000;  // 2024-05-06 12:03:20 UTC
+const CsvDialect kMachine = *CsvDialectNamed(QString());
 
 uint32_t Word(uint32_t magnitude, int decimals, bool negative = false) {
   return magnitude | (negative ? 0x800000u : 0u) | uint32_t(decimals) << 24;
@@ -76,18 +77,19 @@ class TrendCsv : public ::testing::Test {
 TEST_F(TrendCsv, ExportIsWhatQr360ctlWatchWritesWithoutDinAndStatus) {
   const QStringList lines = Lines(Export(store_));
   ASSERT_EQ(lines.size(), 6);
-  EXPECT_EQ(lines[0], CsvHeader(WatchUnits{QStringLiteral("V"), QStringLiteral("°C")}));
+  const WatchUnits units{{0}, {QStringLiteral("V")}, QStringLiteral("°C")};
+  EXPECT_EQ(lines[0], CsvHeader(kMachine, units));
   int row = 1;
   store_.ForEach([&](const TrendSample& s) {
     WatchSample w;
     w.status = s.Ok() ? 0 : 1;
-    w.ain = BytesOfRaw(s.raw[0]);
+    w.ain = {BytesOfRaw(s.raw[0])};
     w.temperature = BytesOfRaw(s.raw[kTemperatureChannel]);
     w.din = 0x12345678;
     w.statusRegister = 0x80000000;
     QStringList expected =
-        SplitCsvRecord(CsvRow(QDateTime::fromMSecsSinceEpoch(s.wallMs), s.elapsedMs, w,
-                              s.Ok() ? QString() : store_.StatusText(s.status)));
+        SplitCsvRecord(CsvRow(kMachine, QDateTime::fromMSecsSinceEpoch(s.wallMs), s.elapsedMs, w,
+                              units, s.Ok() ? QString() : store_.StatusText(s.status)));
     expected[4].clear();  // din
     expected[5].clear();  // status register
     EXPECT_EQ(SplitCsvRecord(lines[row]), expected) << qPrintable(lines[row]);
@@ -116,7 +118,7 @@ TEST_F(TrendCsv, ExportReadsBackSampleForSample) {
   }
 }
 
-TEST_F(TrendCsv, OtherInputsGetColumnsAfterInput0) {
+TEST_F(TrendCsv, EachInputReadGetsAColumnAsWatchInputsWritesIt) {
   TrendSample s;
   s.elapsedMs = 500;
   s.wallMs = kStart + 500;
@@ -127,8 +129,10 @@ TEST_F(TrendCsv, OtherInputsGetColumnsAfterInput0) {
   ASSERT_TRUE(store_.Append(s));
   const QByteArray csv = Export(store_);
   const QStringList lines = Lines(csv);
-  EXPECT_EQ(lines[0],
-            "time,elapsed_ms,ain0 [V],ain2 [mA],ain5 [ohm],temperature [°C],din,status,error");
+  EXPECT_EQ(lines[0], CsvHeader(kMachine, WatchUnits{{0, 2, 5},
+                                                     {QStringLiteral("V"), QStringLiteral("mA"),
+                                                      QStringLiteral("ohm")},
+                                                     QStringLiteral("°C")}));
   EXPECT_TRUE(lines[1].endsWith(",0,4.5000,,,21.9,,,")) << qPrintable(lines[1]);  // not read yet
   EXPECT_TRUE(lines[6].endsWith(",500,1,2.2,5,,,,")) << qPrintable(lines[6]);     // no temperature
 
@@ -142,30 +146,35 @@ TEST_F(TrendCsv, OtherInputsGetColumnsAfterInput0) {
 }
 
 TEST(TrendCsvRead, AWatchFileOfQr360ctlOpens) {
+  // qr360ctl watch --inputs 1,3 --csv FILE
   const QDateTime t = QDateTime::fromMSecsSinceEpoch(kStart);
+  const WatchUnits units{{1, 3}, {QStringLiteral("mV"), QStringLiteral("d")}, QStringLiteral("d")};
   WatchSample ok;
-  ok.ain = {0, 0x39, 0x30, 0x80, 0x03};  // -12.345
+  ok.ain = {{0, 0x39, 0x30, 0x80, 0x03}, {0, 0x05, 0x00, 0x00, 0x00}};  // -12.345, 5
   ok.temperature = {0, 0xDB, 0x00, 0x00, 0x01};
   ok.din = 0xFF;
   WatchSample failed;
   failed.status = 1;
-  const QString csv = CsvHeader(WatchUnits{QStringLiteral("mV"), QStringLiteral("d")}) + "\n" +
-                      CsvRow(t, 0, ok, {}) + "\n" +
-                      CsvRow(t.addMSecs(500), 500, failed, QStringLiteral(" Modul neodpovídá")) +
-                      "\r\n" + CsvRow(t.addMSecs(1000), 1000, ok, {}) + "\n";
+  const QString csv =
+      CsvHeader(kMachine, units) + "\n" + CsvRow(kMachine, t, 0, ok, units, {}) + "\n" +
+      CsvRow(kMachine, t.addMSecs(500), 500, failed, units, QStringLiteral(" Modul neodpovídá")) +
+      "\r\n" + CsvRow(kMachine, t.addMSecs(1000), 1000, ok, units, {}) + "\n";
   TSampleStore store;
   QString error;
   ASSERT_TRUE(Read(csv.toUtf8(), store, error)) << qPrintable(error);
   ASSERT_EQ(store.Count(), 3);
-  EXPECT_EQ(store.Unit(0), "mV");
+  EXPECT_EQ(store.Unit(1), "mV");
+  EXPECT_EQ(store.Unit(3), "d");
   EXPECT_EQ(store.Unit(kTemperatureChannel), "d");
-  EXPECT_EQ(RawText(store.At(0).raw[0], QLocale::c()), "-12.345");
+  EXPECT_EQ(store.RecordedChannels(), 1 << 1 | 1 << 3 | 1 << kTemperatureChannel);
+  EXPECT_EQ(RawText(store.At(0).raw[1], QLocale::c()), "-12.345");
+  EXPECT_EQ(RawText(store.At(0).raw[3], QLocale::c()), "5");
   EXPECT_EQ(RawText(store.At(0).raw[kTemperatureChannel], QLocale::c()), "21.9");
   EXPECT_EQ(store.At(1).elapsedMs, 500);
   EXPECT_EQ(store.StatusText(store.At(1).status), " Modul neodpovídá");
   EXPECT_EQ(store.At(2).wallMs, kStart + 1000);
   // The gap is in the curve.
-  EXPECT_EQ(store.Trace(0, 0, 1000, 100).size(), 2u);
+  EXPECT_EQ(store.Trace(1, 0, 1000, 100).size(), 2u);
 }
 
 TEST(TrendCsvRead, AFileThatIsNoWatchRecordNamesTheRow) {

@@ -1,0 +1,36 @@
+// A CSV file that is created (or replaced, or with append opened at its end)
+// only when the first row that counts is added: a command that fails before
+// that leaves an existing file as it was.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+class DeferredCsvFile {
+ public:
+  static constexpr qsizetype kMostPendingRows = 10000;
+
+  DeferredCsvFile(const QString& path, bool append) : path_(path), append_(append) {}
+
+  // Whether the file could be created or written at all, asked before anything starts.
+  bool Writable() const;
+
+  // The header line, written into a new or empty file before the first row.
+  void SetHeader(const QString& header) { header_ = header; }
+
+  // Adds a row; the rows before the first one that opens the file are kept
+  // (the latest kMostPendingRows) and written with it. False when the file
+  // cannot be written.
+  bool Add(const QString& row, bool opens);
+
+  bool Opened() const { return file_.isOpen(); }
+  const QString& Path() const { return path_; }
+
+ private:
+  QString path_;
+  bool append_;
+  QString header_;
+  QStringList pending_;
+  QFile file_;
+};
