@@ -1,9 +1,11 @@
 // One command exchange (Identify) through the binding: in-process test driver,
 // pseudo-terminal and UDP loopback with qr360-sim, and the pseudo-terminal with
-// --wire-time at 9600 and 115200 Bd next to the frames' wire time.
+// --wire-time at 9600 and 115200 Bd next to the frames' wire time; the last
+// once more with the traffic trace on.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 
 #include "driver/CommandExchange.h"
@@ -22,7 +24,7 @@ void Exchange(benchmark::State& state, uint8_t kind, int32_t handle) {
     uint8_t status = 0;
     SendCommand(kind, handle, 0, cmd::Identify, 0, bytes, status);
     if (status != 0) {
-      state.SkipWithError("exchange failed");
+      state.SkipWithError(("exchange failed: status " + std::to_string(status)).c_str());
       break;
     }
     benchmark::DoNotOptimize(bytes);
@@ -41,8 +43,11 @@ void BM_InProcess(benchmark::State& state) {
 }
 
 // kind 0: COM1 on the simulator's pty; kind 4: UDP loopback. baud 0: no --wire-time.
-void BM_Simulator(benchmark::State& state, uint8_t kind, uint32_t baud) {
+// traced: the driver library writes its traffic trace (QR360_TRACE) into a file.
+void BM_Simulator(benchmark::State& state, uint8_t kind, uint32_t baud, bool traced = false) {
   QTemporaryDir dir;
+  // The library reads QR360_TRACE when it opens its first connection.
+  if (traced) setenv("QR360_TRACE", (dir.path() + "/bus.trace").toLocal8Bit().constData(), 1);
   std::vector<std::string> args;
   if (baud) args.push_back("--wire-time");
   SimProcess sim(dir.path().toStdString(), args);
@@ -74,6 +79,7 @@ void BM_Simulator(benchmark::State& state, uint8_t kind, uint32_t baud) {
   }
   DriverDone(kind, h);
   SetDriverDirectory("");
+  unsetenv("QR360_TRACE");
 }
 
 }  // namespace
@@ -83,4 +89,6 @@ BENCHMARK_CAPTURE(BM_Simulator, pty, 0, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Simulator, udp, 4, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Simulator, pty_wire_9600, 0, 9600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Simulator, pty_wire_115200, 0, 115200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Simulator, pty_wire_115200_traced, 0, 115200, true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 
 #include "common/Dekl.h"
 #include "common/IniFile.h"
+#include "driver/Zxxx380.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ int32_t AsInt(uint32_t v) {
 
 QString SettingsFilePath() {
   const QString dir = QCoreApplication::applicationDirPath();
-  return SettingsFilePathFor(dir, QFileInfo(dir).isWritable(),
+  // A program of the Debian package (its drivers in a folder of their own)
+  // never writes beside itself, not even when root may write /usr/bin.
+  const bool ownLayout = DriverDirectory() == dir.toStdString();
+  return SettingsFilePathFor(dir, ownLayout && QFileInfo(dir).isWritable(),
                              QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 

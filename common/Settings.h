@@ -8,7 +8,7 @@ struct TData;
 
 // The file's path: "W_qr360.ini" in the executable's directory, or in the
 // user's configuration folder where the executable's directory is not
-// writable (an installed program).
+// writable (an installed program) or the program is the Debian package's.
 QString SettingsFilePath();
 QString SettingsFilePathFor(const QString& programDir, bool programDirWritable,
                             const QString& userConfigDir);

@@ -55,3 +55,4 @@ std::vector<Command> ConfigCommands();     // config get/set/save/load
 std::vector<Command> WatchCommands();      // watch
 std::vector<Command> OutputCommands();     // dout set, status clear
 std::vector<Command> CalibrateCommands();  // calibrate
+std::vector<Command> TraceCommands();      // trace

@@ -9,7 +9,7 @@ namespace texts::ctl {
 inline const QString kUnknownCommand = QStringLiteral("Neznámý příkaz: ");
 inline const QString kMissingCommand = QStringLiteral(
     "Chybí příkaz. Příkazy: identify, ports, scan, config get|set|save|load, "
-    "watch, dout set, status clear, calibrate. Nápověda: qr360ctl PŘÍKAZ --help");
+    "watch, dout set, status clear, calibrate, trace. Nápověda: qr360ctl PŘÍKAZ --help");
 inline const QString kUnexpectedArgument = QStringLiteral("Nadbytečný argument: ");
 inline const QString kMissingOptionValue = QStringLiteral("Chybí hodnota volby.");
 inline const QString kUnknownOption = QStringLiteral("Neznámá volba: ");

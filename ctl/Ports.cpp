@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "devicemap/DriversIni.h"
+#include "driver/DriverPlaces.h"
 
 std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& devices,
                               const QMap<int, QString>& comDevices,
@@ -54,9 +55,9 @@ std::vector<PortRow> MachinePorts(const QString& driverDirectory) {
            {QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*"), QStringLiteral("ttyS*")},
            QDir::System | QDir::NoDotAndDotDot, QDir::Name))
     devices << dev.filePath(n);
-  return PortRows(byId, devices, ComDevices(driverDirectory + QStringLiteral("/drivers.ini")),
-                  [](const QString& p) {
-                    const QString c = QFileInfo(p).canonicalFilePath();
-                    return c.isEmpty() ? p : c;
-                  });
+  const auto ini = QString::fromStdString(places::DriversIni(driverDirectory.toStdString()));
+  return PortRows(byId, devices, ComDevices(ini), [](const QString& p) {
+    const QString c = QFileInfo(p).canonicalFilePath();
+    return c.isEmpty() ? p : c;
+  });
 }

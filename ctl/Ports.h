@@ -26,5 +26,6 @@ std::vector<PortRow> PortRows(const QStringList& byId, const QStringList& device
 // driver reads them.
 QMap<int, QString> ComDevices(const QString& driversIni);
 
-// The lists above as this machine has them; drivers.ini from the directory given.
+// The lists above as this machine has them; the drivers.ini of the driver
+// libraries in the directory given.
 std::vector<PortRow> MachinePorts(const QString& driverDirectory);

@@ -9,6 +9,7 @@
 
 #include "driver/BindingTexts.h"
 #include "driver/Cp1250.h"
+#include "driver/DriverPlaces.h"
 #include "driver/ZDriverApi.h"
 
 namespace {
@@ -90,7 +91,12 @@ void SetDriverDirectory(const std::string& directory) {
 }
 
 std::string DriverDirectory() {
-  return gDirectory.empty() ? ExecutableDirectory() : gDirectory;
+  if (!gDirectory.empty()) return gDirectory;
+  const std::string own = ExecutableDirectory();
+  bool beside = false;
+  for (uint8_t k = 0; k <= 4 && !beside; ++k)
+    beside = access((own + "/" + DriverLibraryFile(k)).c_str(), F_OK) == 0;
+  return places::DriverFolder(own, beside);
 }
 
 int32_t DriverInit(uint8_t kind, int32_t& handle, const TInitParams& params) {

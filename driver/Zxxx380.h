@@ -58,9 +58,9 @@ std::string BufferToText(const TCharBuffer& buffer);
 // The text of a status: DriverErrorText into a zeroed buffer, then BufferToText.
 std::string DriverStatusText(uint8_t kind, int32_t status);
 
-// Where the libraries are loaded from: the running executable's directory
-// unless a test points the binding elsewhere. An empty path restores the
-// default.
+// Where the libraries are loaded from: the running executable's directory, or
+// the installed package's private folder (driver/DriverPlaces), unless a test
+// points the binding elsewhere. An empty path restores the default.
 void SetDriverDirectory(const std::string& directory);
 std::string DriverDirectory();
 

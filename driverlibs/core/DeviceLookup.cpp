@@ -9,25 +9,27 @@
 #include <vector>
 
 #include "devicemap/DriversIni.h"
+#include "driver/DriverPlaces.h"
 
 namespace zdrv {
-namespace {
+
+std::string LibraryFile() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LibraryFile), &info) == 0 || info.dli_fname == nullptr) {
+    return {};
+  }
+  return info.dli_fname;
+}
 
 std::string LibraryDirectory() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&LibraryDirectory), &info) == 0 || info.dli_fname == nullptr) {
-    return ".";
-  }
-  const std::string path = info.dli_fname;
+  const std::string path = LibraryFile();
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 std::string DriversIniPath() {
-  return LibraryDirectory() + "/drivers.ini";
+  return places::DriversIni(LibraryDirectory());
 }
-
-}  // namespace
 
 std::optional<std::string> DriversIniValue(const std::string& section, const std::string& key) {
   return devicemap::IniValue(DriversIniPath(), section, key);

@@ -1,5 +1,6 @@
-// Where a serial driver finds its device: drivers.ini beside the library, one
-// section per library (read by devicemap/), or the platform's usual device names.
+// Where a serial driver finds its device: drivers.ini beside the library (or
+// the installed package's, see driver/DriverPlaces), one section per library
+// (read by devicemap/), or the platform's usual device names.
 #pragma once
 
 #include <optional>
@@ -7,7 +8,15 @@
 
 namespace zdrv {
 
-// Value of a key in drivers.ini beside this library (section and key names
+// The path of the driver library this code runs in ("" when unknown), and
+// its folder ("." when unknown).
+std::string LibraryFile();
+std::string LibraryDirectory();
+
+// The drivers.ini of this library (driver/DriverPlaces decides where).
+std::string DriversIniPath();
+
+// Value of a key in this library's drivers.ini (section and key names
 // without regard to case).
 std::optional<std::string> DriversIniValue(const std::string& section, const std::string& key);
 

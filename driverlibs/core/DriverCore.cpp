@@ -4,6 +4,7 @@
 
 #include "driver/Cp1250.h"
 #include "driverlibs/core/StatusTexts.h"
+#include "driverlibs/core/Trace.h"
 
 namespace zdrv {
 namespace {
@@ -44,6 +45,7 @@ int32_t AddConnection(int32_t* handle, std::unique_ptr<Transport> transport) {
   while (t.next == 0 || t.open.count(t.next)) ++t.next;
   const int32_t h = t.next++;
   t.open[h].transport = std::move(transport);
+  t.open[h].transport->StartTrace(TraceTap(LibraryTraceFile(), h));
   *handle = h;
   return kOk;
 }
@@ -58,6 +60,7 @@ int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mod
     const int32_t result = c->transport->Configure(baud, scan ? 1 : timing);
     if (result == kOk) {
       c->transport->SetWindowOverride(scan ? ScanWindowMicros(baud, timing) : 0);
+      c->transport->Trace().Config(baud, timing, mode, c->transport->WindowMicros());
       c->baud = baud;
       c->timing = timing;
       c->mode = mode;
@@ -103,6 +106,7 @@ int32_t DoneEntry(int32_t* handle) noexcept {
   if (handle == nullptr) return kBadRequest;
   auto it = Connections().open.find(*handle);
   if (it == Connections().open.end()) return kBadHandle;
+  it->second.transport->Trace().Close();
   Connections().open.erase(it);
   *handle = 0;
   return kOk;

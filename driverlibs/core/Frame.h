@@ -43,6 +43,13 @@ inline int64_t WireMicros(size_t bytes, uint32_t baud) {
   return baud == 0 ? 0 : static_cast<int64_t>(bytes) * 10 * 1000000 / baud;
 }
 
+// How long the drivers wait for a reply on a serial line, counted from the
+// start of the exchange: both frames on the wire, 50 ms, and 4 ms for each
+// step of the timing value that the connection gives for its rate.
+inline int64_t SerialReplyWindowMicros(uint32_t baud, int32_t timing) {
+  return WireMicros(2 * kFrameSize, baud) + 50000 + 4000 * static_cast<int64_t>(timing);
+}
+
 // Gathers bytes from a serial line into frames. A frame is delimited by
 // silence: a pause longer than the gap discards a partial frame, so the
 // receiver falls back into step after noise. The clock is passed in.

@@ -11,14 +11,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "driverlibs/core/Frame.h"
+#include "driverlibs/core/Trace.h"
 
 namespace zdrv {
 
 class ReplySearch {
  public:
   explicit ReplySearch(const zframe::Frame& request) : request_(request) {}
+
+  // Every frame and every dropped byte goes to the trace as well.
+  void SetTrace(const TraceTap* trace) { trace_ = trace; }
 
   // Bytes of a serial line in arrival order; true once the reply is found.
   bool FeedStream(const uint8_t* data, size_t size);
@@ -32,8 +37,12 @@ class ReplySearch {
   // frame, kTimeout when nothing came but the request's own echo.
   int32_t DeadlineStatus() const;
 
+  // The search ends without the reply: what it held and dropped goes to the trace.
+  void Finish();
+
  private:
   bool Take(const zframe::Frame& frame);
+  void TraceDropped();
 
   zframe::Frame request_;
   zframe::Frame reply_{};
@@ -41,6 +50,8 @@ class ReplySearch {
   size_t held_ = 0;
   bool foreign_ = false;
   bool noise_ = false;
+  const TraceTap* trace_ = nullptr;
+  std::vector<uint8_t> dropped_;  // kept only while tracing
 };
 
 }  // namespace zdrv

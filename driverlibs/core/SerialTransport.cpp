@@ -143,7 +143,9 @@ bool SerialTransport::OpenDevice(std::string& reason) {
 // it is away the exchange fails at once.
 int32_t SerialTransport::Reopen() {
   std::string reason;
-  return OpenDevice(reason) ? kOk : kCannotOpen;
+  if (!OpenDevice(reason)) return kCannotOpen;
+  trace_.Reopen(device_);
+  return kOk;
 }
 
 void SerialTransport::Release() {
@@ -168,13 +170,18 @@ int32_t SerialTransport::Configure(int32_t baud, int32_t timing) {
 }
 
 int64_t SerialTransport::ReplyWaitMicros(int32_t baud, int32_t timing) {
-  return zframe::WireMicros(2 * zframe::kFrameSize, static_cast<uint32_t>(baud)) + 50000 +
-         4000 * static_cast<int64_t>(timing);
+  return zframe::SerialReplyWindowMicros(static_cast<uint32_t>(baud), timing);
 }
 
 void SerialTransport::DropInput() {
+  // The trace shows what is dropped, so it is read before the flush.
+  if (trace_.On()) Transport::DropInput();
   tcflush(fd_, TCIFLUSH);
   Transport::DropInput();
+}
+
+void SerialTransport::TraceOpen() const {
+  trace_.Open("serial", {{"device", device_}});
 }
 
 }  // namespace zdrv

@@ -36,6 +36,7 @@ class SerialTransport : public Transport {
   void DropInput() override;
   int32_t Reopen() override;
   void Release() override;
+  void TraceOpen() const override;
 
  private:
   SerialTransport(std::string device, Rs485 rs485)

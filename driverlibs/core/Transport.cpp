@@ -52,7 +52,13 @@ void Transport::DropInput() {
     const ssize_t n = read(fd_, buf, sizeof buf);
     if (n < 0 && errno == ECONNREFUSED) continue;
     if (n <= 0) return;
+    trace_.Drain(buf, static_cast<size_t>(n));
   }
+}
+
+void Transport::StartTrace(const TraceTap& tap) {
+  trace_ = tap;
+  TraceOpen();
 }
 
 int32_t Transport::Failed(int error, short revents) {
@@ -65,15 +71,23 @@ int32_t Transport::Failed(int error, short revents) {
 int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) {
   if (fd_ < 0) {
     // The device went away: one attempt to open it again, no waiting.
-    if (const int32_t reopened = Reopen(); reopened != kOk) return reopened;
+    if (const int32_t reopened = Reopen(); reopened != kOk) {
+      trace_.Failed(reopened);
+      return reopened;
+    }
   }
   const int32_t quiet = AwaitQuiet();
-  const int64_t deadline =
-      NowMicros() + (windowOverride_ > 0 ? windowOverride_ : ReplyWindowMicros());
+  const int64_t deadline = NowMicros() + WindowMicros();
+  ReplySearch search(request);
+  if (trace_.On()) search.SetTrace(&trace_);
   int32_t result = quiet;
   if (result == kOk) result = SendRequest(request, deadline);
-  if (result == kOk) result = ReceiveReply(request, deadline, reply);
-  if (result != kOk) quietUntil_ = deadline;
+  if (result == kOk) result = ReceiveReply(search, deadline, reply);
+  if (result != kOk) {
+    quietUntil_ = deadline;
+    search.Finish();
+    trace_.Failed(result);
+  }
   if (gone_) {
     Release();
     close(fd_);
@@ -89,6 +103,7 @@ int32_t Transport::AwaitQuiet() {
   uint8_t buf[64];
   for (short revents = 0; WaitFor(fd_, POLLIN, quietUntil_, revents) == kOk;) {
     const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n > 0) trace_.Drain(buf, static_cast<size_t>(n));
     if (IsStream() && (revents & POLLHUP)) return Failed(0, revents);
     if ((n < 0 && !Transient(errno)) || (revents & POLLERR)) break;
   }
@@ -110,12 +125,11 @@ int32_t Transport::SendRequest(const zframe::Frame& request, int64_t deadline) {
       return waited;
     }
   }
+  trace_.Tx(request);
   return kOk;
 }
 
-int32_t Transport::ReceiveReply(const zframe::Frame& request, int64_t deadline,
-                                zframe::Frame& reply) {
-  ReplySearch search(request);
+int32_t Transport::ReceiveReply(ReplySearch& search, int64_t deadline, zframe::Frame& reply) {
   uint8_t buf[64];
   for (;;) {
     short revents = 0;

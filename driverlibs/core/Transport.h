@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "driverlibs/core/Frame.h"
 #include "driverlibs/core/StatusTexts.h"
+#include "driverlibs/core/Trace.h"
 
 namespace zdrv {
+
+class ReplySearch;
 
 class Transport {
  public:
@@ -30,9 +34,17 @@ class Transport {
   // How long the reply may take, counted from the start of the exchange.
   virtual int64_t ReplyWindowMicros() const = 0;
 
+  // The connection's trace, begun with its open line.
+  void StartTrace(const TraceTap& tap);
+  const TraceTap& Trace() const { return trace_; }
+
   // A reply window that replaces the transport's own (a bus scan's short
   // wait per address); 0 restores the transport's own.
   void SetWindowOverride(int64_t micros) { windowOverride_ = micros; }
+  // The reply window in force: the override, or the transport's own.
+  int64_t WindowMicros() const {
+    return windowOverride_ > 0 ? windowOverride_ : ReplyWindowMicros();
+  }
 
  protected:
   // Takes ownership of a non-blocking descriptor (-1: not open yet).
@@ -46,12 +58,15 @@ class Transport {
   virtual int32_t Reopen() { return kIoError; }
   // What the device needs before its descriptor is closed.
   virtual void Release() {}
+  // The link kind and its fields for the trace's open line.
+  virtual void TraceOpen() const = 0;
   int fd_;
+  TraceTap trace_;
 
  private:
   int32_t AwaitQuiet();
   int32_t SendRequest(const zframe::Frame& request, int64_t deadline);
-  int32_t ReceiveReply(const zframe::Frame& request, int64_t deadline, zframe::Frame& reply);
+  int32_t ReceiveReply(ReplySearch& search, int64_t deadline, zframe::Frame& reply);
   // A read or write that failed (error: its errno, 0 for none; revents: what
   // the wait saw). kIoError; on a serial line a hang-up, EIO, ENXIO or ENODEV
   // also mark the device gone.

@@ -23,7 +23,8 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
   if (port < 1 || port > 65535) return kBadConverterAddress;
   if (timeoutMs < 0) return kBadConfig;
   peer.sin_port = htons(static_cast<uint16_t>(port));
-  const std::string what = "UDP " + std::string(ipText) + ":" + std::to_string(port);
+  const std::string name = std::string(ipText) + ":" + std::to_string(port);
+  const std::string what = "UDP " + name;
   char canonical[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &peer.sin_addr, canonical, sizeof canonical);
   auto lock = std::make_unique<ConverterLock>();
@@ -40,8 +41,12 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
     close(fd);
     return ReportOpenFailure(what, OpenFailureReason(err));
   }
-  out.reset(new UdpTransport(fd, timeoutMs, std::move(lock)));
+  out.reset(new UdpTransport(fd, name, timeoutMs, std::move(lock)));
   return kOk;
+}
+
+void UdpTransport::TraceOpen() const {
+  trace_.Open("udp", {{"peer", peer_}, {"timeout-ms", std::to_string(timeoutMs_)}});
 }
 
 // The converter sets the line speed itself; the rate is kept for GetConfig.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "driverlibs/core/ConverterLock.h"
 #include "driverlibs/core/Transport.h"
@@ -23,10 +24,12 @@ class UdpTransport : public Transport {
 
  protected:
   bool IsStream() const override { return false; }
+  void TraceOpen() const override;
 
  private:
-  UdpTransport(int fd, int32_t timeoutMs, std::unique_ptr<ConverterLock> lock)
-      : Transport(fd), timeoutMs_(timeoutMs), lock_(std::move(lock)) {}
+  UdpTransport(int fd, std::string peer, int32_t timeoutMs, std::unique_ptr<ConverterLock> lock)
+      : Transport(fd), peer_(std::move(peer)), timeoutMs_(timeoutMs), lock_(std::move(lock)) {}
+  std::string peer_;  // "192.168.1.10:5000"
   int32_t timeoutMs_;
   std::unique_ptr<ConverterLock> lock_;
 };

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <map>
 #include <vector>
 
 #include "tests/support/SimProcess.h"
@@ -27,10 +28,12 @@ class CtlEndToEnd : public ::testing::Test {
     Prepare({sim_.Pty()});
   }
   // The program's directory; COMn of drivers.ini is the n-th pseudo-terminal.
-  void Prepare(const std::vector<std::string>& ptys) {
+  // moreIni: further lines of drivers.ini.
+  void Prepare(const std::vector<std::string>& ptys, const std::string& moreIni = {}) {
     std::string ini = "[ZCOM380]\n";
     for (size_t i = 0; i < ptys.size(); ++i)
       ini += "COM" + std::to_string(i + 1) + "=" + ptys[i] + "\n";
+    ini += moreIni;
     dir_ = QString::fromStdString(PrepareDriverDirectory(tmp_.path().toStdString(), ini));
     QFile::remove(dir_ + "/qr360ctl");
     ASSERT_TRUE(QFile::copy(QR360_CTL_PATH, dir_ + "/qr360ctl"));
@@ -45,6 +48,7 @@ class CtlEndToEnd : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LANG", "cs_CZ.UTF-8");
     env.insert("LC_ALL", "cs_CZ.UTF-8");
+    for (const auto& [key, value] : env_) env.insert(key, value);
     p.setProcessEnvironment(env);
     p.start(dir_ + "/qr360ctl", args);
     ASSERT_TRUE(p.waitForStarted(5000));
@@ -96,4 +100,5 @@ class CtlEndToEnd : public ::testing::Test {
   QTemporaryDir tmp_;
   SimProcess sim_{tmp_.path().toStdString()};
   QString dir_;
+  std::map<QString, QString> env_;  // set in the programs' environment
 };

@@ -9,33 +9,13 @@
 #include <QTemporaryDir>
 
 #include "ctl/Backup.h"
-#include "ctl/Cli.h"
+#include "tests/support/CtlInProcess.h"
 #include "tests/support/InProcessModule.h"
 #include "tests/support/ModuleIntercept.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
-
-struct CtlRun {
-  int code = -1;
-  QString out, err;
-};
-
-CtlRun Ctl(const QStringList& args) {
-  TData settings;
-  SetDefaults(&settings);
-  settings.InterfaceKind = kind::kCom;
-  QString out, err;
-  QTextStream outStream(&out), errStream(&err);
-  CtlRun r;
-  r.code = RunCommandLine(QStringList{"qr360ctl"} + args, settings, outStream, errStream);
-  outStream.flush();
-  errStream.flush();
-  r.out = out;
-  r.err = err;
-  return r;
-}
 
 constexpr int32_t kReadRegister = 102, kWriteRegister = 103, kWriteChannel = 1, kReadStatus = 100,
                   kClearStatus = 101, kIdentify = 200;

@@ -1,0 +1,184 @@
+// The trace file: whole lines from several writers, the rename at the size
+// limit (also by several processes at once), and a file that cannot be
+// written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDirectory.h"
+#include "trace/TraceFile.h"
+#include "trace/TraceReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TraceFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+
+  static std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  TempDirectory tmp_;
+  const std::string dir_ = tmp_.Path();
+  const std::string path_ = dir_ + "/trace.log";
+};
+
+TEST_F(TraceFileTest, AtTheLimitTheFileBecomesFileDot1AndANewOneStarts) {
+  trace::TraceFile file(path_, 100);
+  const auto line = [](int n) { return "line " + std::to_string(n) + std::string(22, '.') + "\n"; };
+  for (int n = 1; n <= 9; ++n) ASSERT_TRUE(file.Append(line(n)));  // 29 bytes each
+  // Lines 1-4 reached 116 bytes: renamed; 5-8 likewise, replacing the older .1.
+  EXPECT_EQ(Read(path_ + ".1"), line(5) + line(6) + line(7) + line(8));
+  EXPECT_EQ(Read(path_), line(9));
+
+  // A second writer on the same file appends after the first one's lines.
+  trace::TraceFile other(path_, 100);
+  ASSERT_TRUE(other.Append(line(10)));
+  ASSERT_TRUE(file.Append(line(11)));
+  EXPECT_EQ(Read(path_), line(9) + line(10) + line(11));
+
+  // The first writer renames the full file; the second, still on it, adds a
+  // line there, finds the name taken by the new file and only reopens it.
+  ASSERT_TRUE(file.Append(line(12)));
+  EXPECT_EQ(Read(path_), "");
+  ASSERT_TRUE(other.Append(line(13)));
+  ASSERT_TRUE(other.Append(line(14)));
+  ASSERT_TRUE(file.Append(line(15)));
+  EXPECT_EQ(Read(path_ + ".1"), line(9) + line(10) + line(11) + line(12) + line(13));
+  EXPECT_EQ(Read(path_), line(14) + line(15));
+}
+
+TEST_F(TraceFileTest, ProcessesRotatingAtOnceLeaveWholeLinesAndFullGenerations) {
+  constexpr int kWriters = 4, kLines = 3000;
+  constexpr int64_t kLimit = 16 * 1024;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      trace::TraceFile file(path_, kLimit);
+      for (int n = 0; n < kLines; ++n) {
+        file.Append("writer " + std::to_string(w) + " line " + std::to_string(n) + " " +
+                    std::string(static_cast<size_t>(n % 40), 'x') + " end\n");
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::map<int, int> lastLine;  // per writer, over .1 and then the file
+  for (const std::string& path : {path_ + ".1", path_}) {
+    const std::string text = Read(path);
+    if (!text.empty()) {
+      EXPECT_EQ(text.back(), '\n') << path;
+    }
+    for (const std::string& line : Lines(path)) {
+      int w = -1, n = -1;
+      char tail[64] = {};
+      ASSERT_EQ(std::sscanf(line.c_str(), "writer %d line %d %63s", &w, &n, tail), 3) << line;
+      const std::string expected = "writer " + std::to_string(w) + " line " + std::to_string(n) +
+                                   " " + std::string(static_cast<size_t>(n % 40), 'x') + " end";
+      ASSERT_EQ(line, expected) << "a line cut or mixed with another";
+      // Each writer's lines keep their order across the two generations.
+      ASSERT_GT(n, lastLine.count(w) ? lastLine[w] : -1) << line;
+      lastLine[w] = n;
+    }
+  }
+  // Only a file that has reached the limit is renamed: a second rename of a
+  // new, short file over the full generation would lose it.
+  EXPECT_GE(fs::file_size(path_ + ".1"), static_cast<uintmax_t>(kLimit));
+  EXPECT_LT(fs::file_size(path_), static_cast<uintmax_t>(kLimit + kWriters * 100));
+}
+
+TEST_F(TraceFileTest, AFileThatCannotBeWrittenIsReportedOnceOnStandardError) {
+  const std::string errPath = dir_ + "/stderr";
+  const int saved = dup(STDERR_FILENO);
+  FILE* capture = std::fopen(errPath.c_str(), "w");
+  ASSERT_NE(capture, nullptr);
+  fflush(stderr);
+  dup2(fileno(capture), STDERR_FILENO);
+
+  trace::TraceFile missingFolder(dir_ + "/no/such/folder/trace.log");
+  const bool first = missingFolder.Append("a\n");
+  const bool second = missingFolder.Append("b\n");
+  trace::TraceFile aFolder(dir_);
+  const bool third = aFolder.Append("c\n");
+
+  fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::fclose(capture);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(third);
+  EXPECT_EQ(Read(errPath),
+            "Záznam provozu sběrnice nelze zapsat do souboru " + dir_ +
+                "/no/such/folder/trace.log: složka neexistuje. Spojení s modulem pracuje dál bez "
+                "záznamu.\n"
+                "Záznam provozu sběrnice nelze zapsat do souboru " +
+                dir_ + ": je to složka. Spojení s modulem pracuje dál bez záznamu.\n");
+
+  // The folder appears: the next line is written.
+  fs::create_directories(dir_ + "/no/such/folder");
+  EXPECT_TRUE(missingFolder.Append("d\n"));
+  EXPECT_EQ(Read(dir_ + "/no/such/folder/trace.log"), "d\n");
+}
+
+TEST_F(TraceFileTest, TheReaderTakesWholeLinesAsTheFileGrowsIsRenamedAndIsCut) {
+  const auto append = [&](const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::app) << text;
+  };
+  append(path_, "a\nb");
+  trace::TraceReader reader(path_);
+  ASSERT_TRUE(reader.Open());
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"a"}));  // b is still being written
+  EXPECT_TRUE(reader.ReadLines().empty());
+  append(path_, "c\nd\n");
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"bc", "d"}));
+
+  // The writers rename the file and start a new one: the old one's last line
+  // first, then the new file from its start.
+  append(path_, "e\n");
+  fs::rename(path_, path_ + ".1");
+  append(path_ + ".1", "f\n");
+  append(path_, "g\n");
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"e", "f", "g"}));
+
+  // Cut and written again, shorter than what was read: read from its start.
+  append(path_, "a longer line\n");
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"a longer line"}));
+  fs::resize_file(path_, 0);
+  append(path_, "h\n");
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"h"}));
+
+  trace::TraceReader missing(dir_ + "/none");
+  EXPECT_FALSE(missing.Open());
+}
+
+}  // namespace
