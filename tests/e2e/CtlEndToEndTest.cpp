@@ -22,9 +22,11 @@ TEST_F(CtlEndToEnd, ScanFindsTheModuleAtANonDefaultAddressAndRate) {
   ASSERT_EQ(sim_.Command("reg 62 7"), "ok");  // 57600 Bd
   ASSERT_EQ(sim_.Command("power"), "ok");
 
+  // The turnaround allowances below are wider than a real bus needs, so that
+  // a simulator slowed by a loaded test machine still answers in time.
   // Every address over UDP (the converter sets the line's rate itself; at
-  // 115200 Bd each address waits 11.7 ms).
-  CtlRun r = Ctl(QStringList{"scan", "--json", "--baud", "115200"} + Lan());
+  // 115200 Bd each address waits 31.7 ms).
+  CtlRun r = Ctl(QStringList{"scan", "--json", "--baud", "115200", "--wait", "30"} + Lan());
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   QJsonArray found = QJsonDocument::fromJson(r.out.toUtf8()).array();
   ASSERT_EQ(found.size(), 1) << r.out.toStdString();
@@ -34,21 +36,24 @@ TEST_F(CtlEndToEnd, ScanFindsTheModuleAtANonDefaultAddressAndRate) {
   EXPECT_TRUE(r.err.contains("256/256, nalezeno 1")) << r.err.toStdString();
 
   // All nine rates on the serial line: only 57600 Bd answers.
-  r = Ctl(QStringList{"scan", "--all-rates", "--from", "22", "--to", "23", "--csv"} + Com1());
+  r = Ctl(
+      QStringList{"scan", "--all-rates", "--wait", "100", "--from", "22", "--to", "23", "--csv"} +
+      Com1());
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "address,baud,module,version\n23,57600,QR-360,1.00\n");
-  r = Ctl(QStringList{"scan", "--baud", "57600", "--from", "23", "--to", "23", "--csv",
-                      "--csv-dialect", "cs"} +
+  r = Ctl(QStringList{"scan", "--baud", "57600", "--wait", "100", "--from", "23", "--to", "23",
+                      "--csv", "--csv-dialect", "cs"} +
           Com1());
   EXPECT_EQ(r.out, "address;baud;module;version\n23;57600;QR-360;1.00\n");
 
   // Plain text names the module as the connection dialog does.
-  r = Ctl(QStringList{"scan", "--baud", "57600", "--from", "23", "--to", "24"} + Com1());
+  r = Ctl(QStringList{"scan", "--baud", "57600", "--wait", "100", "--from", "23", "--to", "24"} +
+          Com1());
   EXPECT_EQ(r.out, "adresa 23, 57600 Bd, QR-360   v.1.00\n");
 
-  // --first ends at the module; a longer turnaround finds it as well.
-  r = Ctl(QStringList{"scan", "--all-rates", "--first", "--wait", "30", "--baud", "57600", "--from",
-                      "20"} +
+  // --first ends at the module.
+  r = Ctl(QStringList{"scan", "--all-rates", "--first", "--wait", "100", "--baud", "57600",
+                      "--from", "20"} +
           Com1());
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "adresa 23, 57600 Bd, QR-360   v.1.00\n");

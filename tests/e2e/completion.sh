@@ -54,6 +54,7 @@ for breaks in $' \t\n"\'><=;|&(:' $' \t\n'; do
   expect "qr360ctl config set ain3-range=BIN1" "${kept/ain/ain3}BIN16x ${kept/ain/ain3}BIN1x"
   expect "qr360ctl calibrate " "current voltage"
   expect "qr360ctl watch --csv-dialect " "cs machine"
+  expect "qr360ctl trace --s" "--stats"
   if [[ $breaks == *=* ]]; then
     expect "qr360ctl scan --interface=l" "lan"
   else
