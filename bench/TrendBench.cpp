@@ -6,7 +6,6 @@
 //   trend_bench [SECONDS] [--no-day]   (the CPU run, default 60; --no-day
 //                                        leaves the simulated day out)
 #include <malloc.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -23,21 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/PollingBench.h"
 #include "connection/Inicializace.h"
-#include "tests/support/SimProcess.h"
 #include "trend/Trend.h"
 #include "trend/TrendChart.h"
 
 namespace {
 
 constexpr ChannelSet kTwoInputs = 0x03;
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);  // every thread of the process
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 double ResidentMb() {
   QFile statm(QStringLiteral("/proc/self/statm"));
@@ -148,12 +140,7 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   SimProcess sim(dir.path().toStdString(), {"--wire-time"});
-  if (!sim.Started()) {
-    std::fprintf(stderr, "qr360-sim did not start\n");
-    return 1;
-  }
-  SetDriverDirectory(
-      PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+  if (!ServeOnCom1(sim, dir.path().toStdString())) return 1;
   TData settings{};
   SetDefaults(&settings);
   TForm16 window(TrendSettings{100, kTwoInputs, 60'000});

@@ -4,6 +4,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -326,18 +327,50 @@ int64_t TSampleStore::ApproximateCount(int64_t fromMs, int64_t toMs) const {
   return n;
 }
 
-std::vector<TSampleStore::Item> TSampleStore::RawItems(int channel, int64_t fromMs,
-                                                       int64_t toMs) const {
+std::vector<TSampleStore::Item> TSampleStore::Items(int channel, int64_t fromMs, int64_t toMs,
+                                                    bool thinned) const {
+  // The items in [fromMs, toMs], with the last one before and the first one
+  // after, so that a curve reaches the edges; false once past the span.
   std::vector<Item> items;
+  std::optional<Item> before;
+  const auto take = [&](const Item& item, int64_t lastMs) {
+    if (lastMs < fromMs) {
+      before = item;
+      return true;
+    }
+    if (before) items.push_back(*std::exchange(before, std::nullopt));
+    items.push_back(item);
+    return item.t0 <= toMs;
+  };
   auto [a, b] = ChunksIn(fromMs, toMs);
-  // One sample on either side beyond the span.
   a = std::max(0, a - 1);
   b = std::min(static_cast<int>(chunks_.size()), b + 1);
-  std::optional<Item> before;
   for (int ci = a; ci < b; ++ci) {
     const Chunk& chunk = *chunks_[ci];
     const bool has = HasChannel(chunk.channels, channel);
     const int slot = has ? ChannelSlot(chunk.channels, channel) : 0;
+    if (thinned) {
+      for (size_t bi = 0; bi < chunk.blocks.size(); ++bi) {
+        const Block& block = chunk.blocks[bi];
+        Item item;
+        item.t0 = block.firstMs;
+        item.broken = block.broken || !has;
+        if (has) {
+          const BlockRange& r = chunk.ranges[bi * chunk.slotCount + slot];
+          item.any = r.minAt != kNone;
+          // Where in the block its minimum and maximum lie, from their places.
+          const double step = block.count > 1 ? static_cast<double>(block.lastMs - block.firstMs) /
+                                                    (block.count - 1)
+                                              : 0.0;
+          item.min = r.min;
+          item.max = r.max;
+          item.tMin = static_cast<double>(block.firstMs) + step * r.minAt;
+          item.tMax = static_cast<double>(block.firstMs) + step * r.maxAt;
+        }
+        if (!take(item, block.lastMs)) return items;
+      }
+      continue;
+    }
     const auto columns = ColumnsOf(ci);
     const Columns& c = *columns;
     for (int i = 0; i < chunk.count; ++i) {
@@ -349,60 +382,7 @@ std::vector<TSampleStore::Item> TSampleStore::RawItems(int channel, int64_t from
       if (item.any) {
         item.min = item.max = RawValue(c.raw[static_cast<size_t>(i) * chunk.slotCount + slot]);
       }
-      if (item.t0 < fromMs) {
-        before = item;
-        continue;
-      }
-      if (before) {
-        items.push_back(*before);
-        before.reset();
-      }
-      items.push_back(item);
-      if (item.t0 > toMs) return items;
-    }
-  }
-  if (before) items.push_back(*before);
-  return items;
-}
-
-std::vector<TSampleStore::Item> TSampleStore::BlockItems(int channel, int64_t fromMs,
-                                                         int64_t toMs) const {
-  std::vector<Item> items;
-  auto [a, b] = ChunksIn(fromMs, toMs);
-  a = std::max(0, a - 1);
-  b = std::min(static_cast<int>(chunks_.size()), b + 1);
-  std::optional<Item> before;
-  for (int ci = a; ci < b; ++ci) {
-    const Chunk& chunk = *chunks_[ci];
-    const bool has = HasChannel(chunk.channels, channel);
-    const int slot = has ? ChannelSlot(chunk.channels, channel) : 0;
-    for (size_t bi = 0; bi < chunk.blocks.size(); ++bi) {
-      const Block& block = chunk.blocks[bi];
-      Item item;
-      item.t0 = block.firstMs;
-      item.broken = block.broken || !has;
-      if (has) {
-        const BlockRange& r = chunk.ranges[bi * chunk.slotCount + slot];
-        item.any = r.minAt != kNone;
-        // Where in the block its minimum and maximum lie, from their places.
-        const double step =
-            block.count > 1 ? static_cast<double>(block.lastMs - block.firstMs) / (block.count - 1)
-                            : 0.0;
-        item.min = r.min;
-        item.max = r.max;
-        item.tMin = static_cast<double>(block.firstMs) + step * r.minAt;
-        item.tMax = static_cast<double>(block.firstMs) + step * r.maxAt;
-      }
-      if (block.lastMs < fromMs) {
-        before = item;
-        continue;
-      }
-      if (before) {
-        items.push_back(*before);
-        before.reset();
-      }
-      items.push_back(item);
-      if (block.firstMs > toMs) return items;
+      if (!take(item, item.t0)) return items;
     }
   }
   if (before) items.push_back(*before);
@@ -415,9 +395,9 @@ std::vector<TracePolyline> TSampleStore::Trace(int channel, int64_t fromMs, int6
   if (buckets < 1 || toMs <= fromMs || count_ == 0) return out;
   const int64_t n = ApproximateCount(fromMs, toMs);
   const bool grouped = n > 2 * static_cast<int64_t>(buckets);
-  const std::vector<Item> items = n >= static_cast<int64_t>(limits_.blockSamples) * buckets
-                                      ? BlockItems(channel, fromMs, toMs)
-                                      : RawItems(channel, fromMs, toMs);
+  // Thinned blocks once a column holds a block's worth of samples.
+  const std::vector<Item> items =
+      Items(channel, fromMs, toMs, n >= static_cast<int64_t>(limits_.blockSamples) * buckets);
 
   const double width = static_cast<double>(toMs - fromMs);
   const auto bucketOf = [&](int64_t t) -> int64_t {

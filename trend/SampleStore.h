@@ -124,8 +124,9 @@ class TSampleStore {
   TrendSample SampleOf(const Chunk& chunk, const Columns& columns, int i) const;
   // Chunks that hold samples in [fromMs, toMs]: [first, last), possibly empty.
   std::pair<int, int> ChunksIn(int64_t fromMs, int64_t toMs) const;
-  std::vector<Item> RawItems(int channel, int64_t fromMs, int64_t toMs) const;
-  std::vector<Item> BlockItems(int channel, int64_t fromMs, int64_t toMs) const;
+  // The samples, or the thinned blocks, of a channel that a curve over
+  // [fromMs, toMs] draws.
+  std::vector<Item> Items(int channel, int64_t fromMs, int64_t toMs, bool thinned) const;
   int64_t ApproximateCount(int64_t fromMs, int64_t toMs) const;
 
   Limits limits_;
