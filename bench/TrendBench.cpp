@@ -76,10 +76,12 @@ void Run(int ms) {
 // A day at 100 ms of two inputs, fed in as fast as the window takes it.
 void Day() {
   constexpr int64_t kSamples = 864'000;
-  const double rssBefore = ResidentMb();
-  const size_t heapBefore = mallinfo2().uordblks;
   TForm16 window(TrendSettings{100, kTwoInputs, 86'400'000});
   window.show();
+  QApplication::processEvents();
+  // What the samples take, the window and its chart already there.
+  const double rssBefore = ResidentMb();
+  const size_t heapBefore = mallinfo2().uordblks;
   QElapsedTimer feed;
   feed.start();
   TrendTick tick;

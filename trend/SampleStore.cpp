@@ -115,6 +115,8 @@ TSampleStore::Chunk& TSampleStore::ChunkFor(const TrendSample& sample) {
       last.columns.wall.shrink_to_fit();
       last.columns.status.shrink_to_fit();
       last.columns.raw.shrink_to_fit();
+      last.blocks.shrink_to_fit();
+      last.ranges.shrink_to_fit();
     }
   }
   int inMemory = 0;
@@ -135,6 +137,11 @@ TSampleStore::Chunk& TSampleStore::ChunkFor(const TrendSample& sample) {
   chunk->columns.wall.reserve(n);
   chunk->columns.status.reserve(n);
   chunk->columns.raw.reserve(n * chunk->slotCount);
+  // Every vector of a chunk at its full size at once: no growing, which
+  // would leave the heap in pieces as chunks come and go.
+  const size_t blocks = n / static_cast<size_t>(limits_.blockSamples);
+  chunk->blocks.reserve(blocks);
+  chunk->ranges.reserve(blocks * chunk->slotCount);
   chunk->stats.resize(chunk->slotCount);
   chunk->lastRaw.resize(chunk->slotCount);
   chunks_.push_back(std::move(chunk));

@@ -1,5 +1,6 @@
 #include "trend/Trend.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -376,6 +378,8 @@ void TForm16::Button4Click() {
 }
 
 bool TForm16::ExportCsv(const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);  // a day of samples takes seconds
+  const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
   QSaveFile file(path);
   const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text) &&
                   WriteTrendCsv(*store_, file) && file.commit();

@@ -74,10 +74,22 @@ QString TrendCsvHeader(const TSampleStore& store, ChannelSet columns) {
   return CsvLine(MachineCsv(), f);
 }
 
-QString TrendCsvRow(const TSampleStore& store, const TrendSample& s, ChannelSet columns) {
+QString TCsvClock::Time(int64_t wallMs) {
+  // A zone changes its offset on a quarter of an hour (in UTC too, since every
+  // offset is whole quarters): one look-up of the local zone per quarter.
+  const int64_t quarter = wallMs >= 0 ? wallMs / 900'000 : (wallMs - 899'999) / 900'000;
+  if (quarter != quarter_) {
+    quarter_ = quarter;
+    offset_ = QDateTime::fromMSecsSinceEpoch(wallMs).offsetFromUtc();
+  }
+  return QDateTime::fromMSecsSinceEpoch(wallMs, Qt::OffsetFromUTC, offset_)
+      .toString(Qt::ISODateWithMs);
+}
+
+QString TrendCsvRow(const TSampleStore& store, const TrendSample& s, ChannelSet columns,
+                    TCsvClock& clock) {
   const CsvDialect& machine = MachineCsv();
-  QStringList f{CsvTime(machine, QDateTime::fromMSecsSinceEpoch(s.wallMs)),
-                QString::number(s.elapsedMs)};
+  QStringList f{clock.Time(s.wallMs), QString::number(s.elapsedMs)};
   for (int ch = 0; ch < kTrendChannels; ++ch) {
     if (!HasChannel(columns, ch)) continue;
     f << (s.Ok() && HasChannel(s.channels, ch) ? RawText(s.raw[ch], machine.locale) : QString());
@@ -89,8 +101,10 @@ QString TrendCsvRow(const TSampleStore& store, const TrendSample& s, ChannelSet 
 bool WriteTrendCsv(const TSampleStore& store, QIODevice& out) {
   const ChannelSet columns = CsvColumns(store.RecordedChannels());
   QTextStream text(&out);
+  TCsvClock clock;
   text << TrendCsvHeader(store, columns) << '\n';
-  store.ForEach([&](const TrendSample& s) { text << TrendCsvRow(store, s, columns) << '\n'; });
+  store.ForEach(
+      [&](const TrendSample& s) { text << TrendCsvRow(store, s, columns, clock) << '\n'; });
   text.flush();
   return text.status() == QTextStream::Ok;
 }

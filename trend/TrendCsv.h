@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 #include "trend/SampleStore.h"
@@ -15,7 +16,18 @@
 // The value columns of an export.
 ChannelSet CsvColumns(ChannelSet recorded);
 QString TrendCsvHeader(const TSampleStore& store, ChannelSet columns);
-QString TrendCsvRow(const TSampleStore& store, const TrendSample& sample, ChannelSet columns);
+// The time column, as qr360ctl writes it (ISO 8601 local time with zone and
+// milliseconds), without a look-up of the local zone for every row.
+class TCsvClock {
+ public:
+  QString Time(int64_t wallMs);
+
+ private:
+  int64_t quarter_ = INT64_MIN;
+  int offset_ = 0;
+};
+QString TrendCsvRow(const TSampleStore& store, const TrendSample& sample, ChannelSet columns,
+                    TCsvClock& clock);
 // The whole run; false when the device refuses the text.
 bool WriteTrendCsv(const TSampleStore& store, QIODevice& out);
 

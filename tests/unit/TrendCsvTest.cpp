@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <ctime>
 
 #include "ctl/WatchFormat.h"
 #include "tests/support/InProcessModule.h"
@@ -143,6 +144,26 @@ TEST_F(TrendCsv, EachInputReadGetsAColumnAsWatchInputsWritesIt) {
   EXPECT_EQ(back.At(5).channels, s.channels);
   EXPECT_EQ(back.At(5).raw, s.raw);
   EXPECT_EQ(back.RecordedChannels(), s.channels | kInput0AndTemperature);
+}
+
+TEST(TrendCsvClock, TimesAsQr360ctlWritesThemAcrossAChangeOfTheClock) {
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Prague");
+  tzset();
+  // 2024-03-31 01:00 UTC: Prague's clocks go from +01:00 to +02:00.
+  constexpr int64_t kChange = 1'711'846'800'000;
+  TCsvClock clock;
+  for (int64_t t = kChange - 3'600'000; t <= kChange + 3'600'000; t += 7 * 60'000 + 123) {
+    EXPECT_EQ(clock.Time(t), CsvTime(kMachine, QDateTime::fromMSecsSinceEpoch(t))) << t;
+  }
+  EXPECT_EQ(clock.Time(kChange - 1), "2024-03-31T01:59:59.999+01:00");
+  EXPECT_EQ(clock.Time(kChange), "2024-03-31T03:00:00.000+02:00");
+  if (zone.isNull()) {
+    qunsetenv("TZ");
+  } else {
+    qputenv("TZ", zone);
+  }
+  tzset();
 }
 
 TEST(TrendCsvRead, AWatchFileOfQr360ctlOpens) {
