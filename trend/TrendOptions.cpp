@@ -4,6 +4,7 @@
 
 #include "common/IntegerText.h"
 #include "ctl/ConnectionOptions.h"
+#include "ctl/CtlTexts.h"
 #include "ctl/WatchSample.h"
 #include "trend/TrendTexts.h"
 
@@ -46,7 +47,10 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
   AddConnectionOptions(parser);
 
   if (!parser.parse(arguments)) {
-    error = parser.errorText();
+    // Qt's own message is English: the program's, as qr360ctl says it.
+    error = parser.unknownOptionNames().isEmpty()
+                ? texts::ctl::kMissingOptionValue
+                : texts::ctl::kUnknownOption + parser.unknownOptionNames().join(u' ');
     return std::nullopt;
   }
   TrendCommandLine line;

@@ -249,6 +249,8 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
       {{"qr360-trend", "--address", "256"}, "Neplatná adresa"},
       {{"qr360-trend", "--interface", "can"}, "Neplatné rozhraní"},
       {{"qr360-trend", "extra"}, "Nečekaný argument: extra"},
+      {{"qr360-trend", "--speed", "9"}, "Neznámá volba: speed"},
+      {{"qr360-trend", "--open"}, "Chybí hodnota volby."},
   };
   for (const auto& c : bad) {
     error.clear();
