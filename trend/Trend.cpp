@@ -42,9 +42,12 @@ constexpr int kSignificantDigits = 8;
 
 enum Panel { kStatusPanel, kSamplesPanel, kStatePanel, kMessagePanel };
 
-QString ValueWithUnit(double value, int decimals, const QString& unit) {
-  const QString text = NumberText(value, decimals, kSignificantDigits, QLocale());
+QString WithUnit(const QString& text, const QString& unit) {
   return unit.isEmpty() ? text : text + u' ' + unit;
+}
+
+QString ValueWithUnit(double value, int decimals, const QString& unit) {
+  return WithUnit(NumberText(value, decimals, kSignificantDigits, QLocale()), unit);
 }
 
 QString StampedName(const QString& extension) {
@@ -314,8 +317,9 @@ void TForm16::ShowStatistics(const std::array<SpanStats, kTrendChannels>& stats)
     if (s.stats.count > 0) {
       const int decimals = RawDecimals(s.lastRaw);
       const QString& unit = store_->Unit(ch);
-      // Mean and spread get one decimal more than the readings they come from.
-      cells << ValueWithUnit(RawValue(s.lastRaw), decimals, unit)
+      // The last reading exactly as the analog values window shows it; mean
+      // and spread get one decimal more than the readings they come from.
+      cells << WithUnit(RawText(s.lastRaw, QLocale()), unit)
             << ValueWithUnit(s.stats.min, decimals, unit)
             << ValueWithUnit(s.stats.max, decimals, unit)
             << ValueWithUnit(s.stats.mean, decimals + 1, unit)
