@@ -2,8 +2,8 @@
 #include <QLocale>
 
 #include "app/Hlavni.h"
-#include "app/QtTranslations.h"
-#include "app/TerminationSignals.h"
+#include "ui/QtTranslations.h"
+#include "ui/TerminationSignals.h"
 
 int main(int argc, char** argv) {
   TerminationSignals termination;

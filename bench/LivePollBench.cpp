@@ -4,7 +4,6 @@
 // and the CPU time this process spends while they poll.
 //
 //   live_poll_bench [SECONDS]   (each window polls SECONDS, default 30)
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,21 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/PollingBench.h"
 #include "connection/Inicializace.h"
 #include "driver/CommandExchange.h"
 #include "driverlibs/core/Frame.h"
 #include "live/OkamAIN.h"
 #include "live/OkamDIN.h"
-#include "tests/support/SimProcess.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 struct Run {
   int ticks = 0;
@@ -83,12 +75,7 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   SimProcess sim(dir.path().toStdString(), {"--wire-time"});
-  if (!sim.Started()) {
-    std::fprintf(stderr, "qr360-sim did not start\n");
-    return 1;
-  }
-  SetDriverDirectory(
-      PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+  if (!ServeOnCom1(sim, dir.path().toStdString())) return 1;
   TData data{};
   SetDefaults(&data);
   ConnectionControls controls{"0", "1", "", "", 4, 0};  // COM1, address 0, 9600 Bd

@@ -46,8 +46,9 @@ live values, sets its digital outputs and calibrates its analog input.
 Its windows and messages are in Czech.
 .
 The package holds the desktop program qr360, the command-line tool qr360ctl
-for scripts and production lines, the five driver libraries and qr360-sim,
-a virtual module for trying the utility without hardware.")
+for scripts and production lines, qr360-trend, which draws the analog inputs
+and the temperature as curves, the five driver libraries and qr360-sim, a
+virtual module for trying the utility without hardware.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

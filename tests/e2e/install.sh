@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: the utility, its driver libraries,
-# drivers.ini, qr360ctl and the virtual module side by side, a valid desktop
-# entry that names the program by its full path, AppStream metadata, man
+# drivers.ini, qr360ctl, qr360-trend and the virtual module side by side, valid
+# desktop entries that name the programs by their full paths, AppStream metadata, man
 # pages and completion, the same under DESTDIR, no path into the build tree, a
 # program that starts from there and keeps its settings in the user's
 # configuration folder when its own folder is not writable, and installed
@@ -12,20 +12,22 @@ tmp="$(mktemp -d)"
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in qr360 qr360ctl qr360-sim drivers.ini ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so; do
+for f in qr360 qr360ctl qr360-trend qr360-sim drivers.ini ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so; do
   [ -e "$prefix/bin/$f" ] || { echo "missing: bin/$f"; exit 1; }
 done
-desktop-file-validate "$prefix/share/applications/qr360.desktop"
 # A launcher finds the program by the full path: the prefix is not on the PATH.
-grep -qx "Exec=$prefix/bin/qr360" "$prefix/share/applications/qr360.desktop" || { echo "desktop entry's Exec"; exit 1; }
+for p in qr360 qr360-trend; do
+  desktop-file-validate "$prefix/share/applications/$p.desktop"
+  grep -qx "Exec=$prefix/bin/$p" "$prefix/share/applications/$p.desktop" || { echo "$p.desktop's Exec"; exit 1; }
+done
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null
 for f in share/icons/hicolor/scalable/apps/qr360.svg share/man/man1/qr360.1.gz share/man/man1/qr360ctl.1.gz \
-  share/man/man1/qr360-sim.1.gz share/bash-completion/completions/qr360ctl; do
+  share/man/man1/qr360-trend.1.gz share/man/man1/qr360-sim.1.gz share/bash-completion/completions/qr360ctl; do
   [ -s "$prefix/$f" ] || { echo "missing: $f"; exit 1; }
 done
 # The package's layout is not installed beside it.
 [ ! -e "$prefix/lib" ] && [ ! -e "$prefix/etc" ] || { echo "the package's layout in the prefix"; exit 1; }
-if readelf -d "$prefix/bin/qr360" "$prefix"/bin/*.so | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+if readelf -d "$prefix/bin/qr360" "$prefix/bin/qr360-trend" "$prefix"/bin/*.so | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
   echo "an installed file still points into the build tree"; exit 1
 fi
 

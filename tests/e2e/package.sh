@@ -7,7 +7,7 @@
 # /usr/lib/<triplet>/qr360 and drivers.ini in /etc/qr360: qr360ctl identify
 # (run as an ordinary user) reaches qr360-sim over UDP and over a
 # pseudo-terminal that /etc/qr360/drivers.ini names, an edited drivers.ini
-# survives a new dpkg -i, and qr360 starts offscreen and ends on SIGTERM,
+# survives a new dpkg -i, qr360-trend runs, and qr360 starts offscreen and ends on SIGTERM,
 # saving its settings in the user's folder, not in /usr/bin. dpkg --purge then
 # leaves nothing behind but the user's own files.
 #   package.sh SOURCE_DIR BUILD_DIR     (exit 77: skipped, with the reason)
@@ -65,11 +65,13 @@ for page in "$tmp"/x/usr/share/man/man1/*.1.gz; do
   warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 MANROFFOPT=-ww man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
-for page in qr360 qr360ctl qr360-sim; do
+for page in qr360 qr360ctl qr360-trend qr360-sim; do
   [ -f "$tmp/x/usr/share/man/man1/$page.1.gz" ] || fail "no man page $page(1)"
 done
 desktop-file-validate "$tmp"/x/usr/share/applications/*.desktop
-grep -qx 'Exec=/usr/bin/qr360' "$tmp/x/usr/share/applications/qr360.desktop" || fail "desktop entry's Exec"
+for p in qr360 qr360-trend; do
+  grep -qx "Exec=/usr/bin/$p" "$tmp/x/usr/share/applications/$p.desktop" || fail "$p.desktop's Exec"
+done
 appstreamcli validate --no-net "$tmp"/x/usr/share/metainfo/*.metainfo.xml >/dev/null ||
   fail "appstreamcli: $(appstreamcli validate --no-net "$tmp"/x/usr/share/metainfo/*.metainfo.xml)"
 
@@ -77,7 +79,7 @@ appstreamcli validate --no-net "$tmp"/x/usr/share/metainfo/*.metainfo.xml >/dev/
 dpkg -i "$deb" </dev/null >/dev/null
 triplet="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 drivers="/usr/lib/$triplet/qr360"
-for f in /usr/bin/qr360 /usr/bin/qr360ctl /usr/bin/qr360-sim "$drivers/ZCOM380.so" "$drivers/ZKD380.so" \
+for f in /usr/bin/qr360 /usr/bin/qr360ctl /usr/bin/qr360-trend /usr/bin/qr360-sim "$drivers/ZCOM380.so" "$drivers/ZKD380.so" \
   "$drivers/ZKD1380.so" "$drivers/ZVH1380.so" "$drivers/ZQR1380.so" /etc/qr360/drivers.ini \
   /usr/share/bash-completion/completions/qr360ctl /usr/share/icons/hicolor/scalable/apps/qr360.svg \
   /usr/share/doc/qr360/copyright; do
@@ -117,6 +119,9 @@ ctl "${com7[@]}" >/dev/null 2>&1 || code=$?
 printf '[ZCOM380]\nCOM7=%s\n' "$run/com7" >>/etc/qr360/drivers.ini
 ident="$(ctl "${com7[@]}")" || fail "identify over the pseudo-terminal: exit $?"
 [ "$ident" = "QR-360   v.1.00" ] || fail "identify over the pseudo-terminal: $ident"
+trend="$(QT_QPA_PLATFORM=offscreen timeout 30 "${user[@]}" /usr/bin/qr360-trend --version)" ||
+  fail "qr360-trend --version: exit $?: $trend"
+[ "$trend" = "qr360-trend 1.0" ] || fail "qr360-trend --version: $trend"
 ports="$(ctl ports)" || fail "qr360ctl ports: exit $?"
 grep -q "COM7" <<<"$ports" || fail "qr360ctl ports does not show COM7 of /etc/qr360/drivers.ini: $ports"
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "app/QtTranslations.h"
+#include "ui/QtTranslations.h"
 #include "config/NastavAdr.h"
 #include "tests/support/FakeDriver.h"
 #include "tests/support/InProcessModule.h"

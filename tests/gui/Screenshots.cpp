@@ -1,7 +1,8 @@
 // Writes PNG pictures of the windows into a directory, for a reviewer's eyes
 // and the user guide: qr360-screenshots DIR (run by scripts/screenshots under
-// Xvfb). Every window is connected to the virtual module: the main window
-// through its connection dialog, the other windows on its record.
+// Xvfb). Every window of the utility is connected to the virtual module: the
+// main window through its connection dialog, the other windows on its record;
+// qr360-trend's window gets minutes of ticks in simulated time.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "connection/Pripojeni.h"
 #include "tests/gui/ConnectedSession.h"
 #include "tests/gui/LiveScreenshots.h"
+#include "tests/gui/TrendScreenshot.h"
 
 namespace {
 
@@ -106,5 +108,7 @@ int main(int argc, char** argv) {
       SaveLiveWindows(*data, [&dir](QWidget& w, const char* name) { return Save(w, dir, name); });
   const bool calibration = SaveCalibration(session, data, dir);
   main.close();  // saves the settings and shuts the driver down
-  return settings && live && calibration ? 0 : 1;
+  const bool trend =
+      SaveTrendWindow([&dir](QWidget& w, const char* name) { return Save(w, dir, name); });
+  return settings && live && calibration && trend ? 0 : 1;
 }

@@ -1,0 +1,262 @@
+// The trend window fed with ticks of its own making (no module): live,
+// pause, zoom and back to live from keys and mouse, the statistics table, a
+// gap in the drawn curve, a recorded file, export; and its command line.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/support/QtPrinters.h"
+#include "trend/Trend.h"
+#include "trend/TrendChart.h"
+#include "trend/TrendCsv.h"
+#include "trend/TrendOptions.h"
+
+namespace {
+
+constexpr ChannelSet kInput0AndTemperature = 1 | 1 << kTemperatureChannel;
+constexpr int64_t kStartWall = 1'714'997'000'000;
+
+uint32_t Word(int64_t magnitude, int decimals) {
+  return static_cast<uint32_t>(std::llabs(magnitude)) | (magnitude < 0 ? 0x800000u : 0u) |
+         uint32_t(decimals) << 24;
+}
+
+TrendTick Tick(int64_t t, int64_t input0TenThousandths, uint8_t status = 0) {
+  TrendTick tick;
+  tick.elapsedMs = t;
+  tick.wallMs = kStartWall + t;
+  tick.channels = kInput0AndTemperature;
+  tick.status = status;
+  tick.statusLine =
+      status == 0 ? QStringLiteral(" V pořádku") : QStringLiteral(" Modul neodpovídá");
+  tick.raw[0] = Word(input0TenThousandths, 4);
+  tick.raw[kTemperatureChannel] = Word(234, 1);
+  if (t == 0) {
+    tick.unitsRead = kInput0AndTemperature;
+    tick.units[0] = QStringLiteral("V");
+    tick.units[kTemperatureChannel] = QStringLiteral("°C");
+  }
+  return tick;
+}
+
+QString Cell(TForm16& form, int row, int column) {
+  return form.findChild<QTableWidget*>("StringGrid1")->item(row, column)->text();
+}
+QString Panel(TForm16& form, int n) {
+  return form.findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(n))->text();
+}
+
+class TrendWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+  }
+  // Ticks every 100 ms from `from` on: 2 V, then 3 V from 30 s on.
+  void Feed(int64_t from, int64_t to) {
+    for (int64_t t = from; t <= to; t += 100)
+      form_.TickArrived(Tick(t, t < 30'000 ? 20000 : 30000));
+    form_.Refresh();
+  }
+  TForm16 form_{TrendSettings{100, kInput0AndTemperature, 60'000}};
+};
+
+TEST_F(TrendWindow, LiveViewFollowsAndShowsTheStatisticsOfTheVisibleSpan) {
+  Feed(0, 59'900);
+  EXPECT_TRUE(form_.View().IsLive());
+  EXPECT_EQ(form_.View().To(), 60'000);  // the next whole step of 0.6 s
+  EXPECT_EQ(form_.Chart()->Curves().fromMs, 0);
+  EXPECT_EQ(Cell(form_, 0, 0), "Vstup 0");
+  EXPECT_EQ(Cell(form_, 0, 1), "3,0000 V");  // last
+  EXPECT_EQ(Cell(form_, 0, 2), "2,0000 V");
+  EXPECT_EQ(Cell(form_, 0, 3), "3,0000 V");
+  EXPECT_EQ(Cell(form_, 0, 4), "2,50000 V");  // 300 of each
+  EXPECT_EQ(Cell(form_, 0, 5), "0,50042 V");  // sample standard deviation of 600 values
+  EXPECT_EQ(Cell(form_, 1, 0), "Interní teplota");
+  EXPECT_EQ(Cell(form_, 1, 1), "23,4 °C");
+  EXPECT_EQ(Panel(form_, 0), " V pořádku");
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 600, chybných: 0");
+  EXPECT_EQ(Panel(form_, 2), "Živě");
+
+  // Ten more seconds: the span moves on, the 2 V of its first ten seconds leave it.
+  Feed(60'000, 69'900);
+  EXPECT_EQ(form_.View().From(), 10'200);
+  EXPECT_EQ(Cell(form_, 0, 4), "2,66890 V");  // 198 x 2 V and 400 x 3 V
+}
+
+TEST_F(TrendWindow, TicksAloneBringCurvesAndNumbersUpToDate) {
+  // As the polling hands them over: no explicit refresh.
+  for (int64_t t = 0; t <= 3'000; t += 100) {
+    form_.TickArrived(Tick(t, 10000 + t));
+    QTest::qWait(20);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(form_, 0, 1) == "1,3000 V"; }, 2'000))
+      << Cell(form_, 0, 1).toStdString();
+  EXPECT_EQ(Cell(form_, 0, 2), "1,0000 V");
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 31, chybných: 0");
+  EXPECT_EQ(form_.Chart()->Curves().curves[0].back().back().x(), 3'000);
+}
+
+TEST_F(TrendWindow, PaintedStripByStripTheChartIsWhatAWholePaintGives) {
+  // 2 V and 3 V in turn: the axes stay, so each tick paints only its strip.
+  // The last whole paint comes with the step at 5.5 s; three strips follow.
+  for (int64_t t = 0; t <= 5'800; t += 100) {
+    form_.TickArrived(Tick(t, t / 100 % 2 ? 30000 : 20000));
+    form_.Refresh();
+    QApplication::processEvents();  // painted as the screen gets it
+  }
+  TTrendChart* chart = form_.Chart();
+  const QPoint at = chart->mapTo(&form_, QPoint(0, 0));
+  const QImage onScreen =
+      form_.screen()
+          ->grabWindow(form_.winId(), at.x(), at.y(), chart->width(), chart->height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+  const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(onScreen.size(), whole.size());
+  EXPECT_TRUE(onScreen == whole);
+  EXPECT_EQ(chart->Curves().curves[0].back().back().x(), 5'800);
+}
+
+TEST_F(TrendWindow, SpaceStandsEndGoesLiveWheelAndDragZoom) {
+  Feed(0, 59'900);
+  QTest::keyClick(&form_, Qt::Key_Space);
+  EXPECT_FALSE(form_.View().IsLive());
+  EXPECT_EQ(Panel(form_, 2), "Pozastaveno");
+  EXPECT_EQ(form_.findChild<QPushButton*>("Button1")->text(), "Pokračovat (mezerník)");
+  Feed(60'000, 69'900);  // polling goes on, the picture stands
+  EXPECT_EQ(form_.View().To(), 60'000);
+  EXPECT_EQ(form_.Chart()->Curves().toMs, 60'000);
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 700, chybných: 0");
+
+  QTest::keyClick(&form_, Qt::Key_End);
+  EXPECT_TRUE(form_.View().IsLive());
+  EXPECT_EQ(form_.View().To(), 70'200);
+
+  // The wheel zooms in around the time under the mouse and stands.
+  TTrendChart* chart = form_.Chart();
+  QWidget* viewport = chart->viewport();
+  const QPoint middle = viewport->rect().center();
+  const double anchor = chart->TimeAt(middle);
+  QWheelEvent wheel(middle, viewport->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  EXPECT_FALSE(form_.View().IsLive());
+  EXPECT_EQ(form_.View().To() - form_.View().From(), 48'000);
+  EXPECT_NEAR(chart->TimeAt(middle), anchor, 2);
+
+  // A drag from one point of the plot to another shows the time between them.
+  QTest::keyClick(&form_, Qt::Key_End);
+  const QPoint a = middle - QPoint(100, 0), b = middle + QPoint(60, 0);
+  const double ta = chart->TimeAt(a), tb = chart->TimeAt(b);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, b);
+  QTest::mouseMove(viewport, a);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, a);
+  EXPECT_FALSE(form_.View().IsLive());
+  EXPECT_NEAR(form_.View().From(), ta, 1);
+  EXPECT_NEAR(form_.View().To(), tb, 1);
+
+  // Back to live with the button as with End.
+  form_.findChild<QPushButton*>("Button2")->click();
+  EXPECT_TRUE(form_.View().IsLive());
+  EXPECT_EQ(form_.View().To(), 70'200);
+}
+
+TEST_F(TrendWindow, AFailedTickIsAGapInTheCurveAndItsTextInTheStatusBar) {
+  Feed(0, 20'000);
+  form_.TickArrived(Tick(20'100, 0, 1));
+  form_.Refresh();
+  EXPECT_EQ(Panel(form_, 0), " Modul neodpovídá");
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 202, chybných: 1");
+  Feed(20'200, 25'000);
+  EXPECT_EQ(Panel(form_, 0), " V pořádku");
+  for (int ch : {0, kTemperatureChannel}) {
+    const auto& lines = form_.Chart()->Curves().curves[ch];
+    ASSERT_EQ(lines.size(), 2u) << ch;
+    EXPECT_EQ(lines[0].back().x(), 20'000);
+    EXPECT_EQ(lines[1].front().x(), 20'200);
+  }
+}
+
+TEST_F(TrendWindow, UntickingAnInputHidesItsCurveAndRow) {
+  Feed(0, 5'000);
+  form_.findChild<QCheckBox*>("CheckBox7")->setChecked(false);
+  EXPECT_EQ(form_.Chart()->Curves().shown, 1);
+  EXPECT_EQ(form_.findChild<QTableWidget*>("StringGrid1")->rowCount(), 1);
+}
+
+TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
+  Feed(0, 59'900);
+  QTemporaryDir dir;
+  const QString csv = dir.filePath("run.csv");
+  ASSERT_TRUE(form_.ExportCsv(csv));
+  EXPECT_EQ(Panel(form_, 3), " Uloženo: " + csv);
+  ASSERT_TRUE(form_.ExportPng(dir.filePath("run.png")));
+  const QImage png(dir.filePath("run.png"));
+  EXPECT_EQ(png.size(), form_.Chart()->size() * form_.Chart()->devicePixelRatio());
+  EXPECT_FALSE(form_.ExportCsv(dir.filePath("missing/run.csv")));
+  EXPECT_EQ(Panel(form_, 3), " Soubor nelze zapsat: " + dir.filePath("missing/run.csv"));
+
+  TForm16 recorded;
+  QString error;
+  ASSERT_TRUE(recorded.Open(csv, error)) << qPrintable(error);
+  EXPECT_EQ(recorded.windowTitle(), "Trend analogových vstupů – run.csv");
+  EXPECT_EQ(recorded.Store().Count(), 600);
+  EXPECT_EQ(recorded.View().From(), 0);  // the whole file
+  EXPECT_EQ(recorded.View().To(), 59'900);
+  EXPECT_EQ(Panel(recorded, 2), "Záznam ze souboru");
+  EXPECT_EQ(Cell(recorded, 0, 4), "2,50000 V");
+  EXPECT_FALSE(recorded.findChild<QCheckBox*>("CheckBox2")->isEnabled());  // input 1: not in it
+
+  TForm16 broken;
+  EXPECT_FALSE(broken.Open(dir.filePath("run.png"), error));
+  EXPECT_TRUE(error.startsWith("Soubor není záznam")) << qPrintable(error);
+}
+
+TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
+  TData settings;
+  settings.ComPort = 3;
+  settings.ModuleAddress = 7;
+  QString error;
+  auto line = ParseTrendCommandLine(
+      {"qr360-trend", "--address", "12", "--interval", "100", "--inputs", "0-1,t"}, settings,
+      error);
+  ASSERT_TRUE(line) << qPrintable(error);
+  EXPECT_EQ(line->controls.edit1, "12");
+  EXPECT_EQ(line->controls.edit2, "3");  // the port from the settings
+  EXPECT_EQ(line->settings.intervalMs, 100);
+  EXPECT_EQ(line->settings.channels, 0x43);
+  EXPECT_TRUE(line->openPath.isEmpty());
+
+  line = ParseTrendCommandLine({"qr360-trend", "--open", "run.csv"}, settings, error);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->openPath, "run.csv");
+  EXPECT_EQ(ParseTrendCommandLine({"qr360-trend", "--help"}, settings, error)->action,
+            TrendCommandLine::Action::kHelp);
+
+  const struct {
+    QStringList args;
+    const char* error;
+  } bad[] = {
+      {{"qr360-trend", "--interval", "99"}, "Neplatná perioda čtení: 99"},
+      {{"qr360-trend", "--inputs", "7"}, "Neplatný seznam vstupů: 7"},
+      {{"qr360-trend", "--address", "256"}, "Neplatná adresa"},
+      {{"qr360-trend", "--interface", "can"}, "Neplatné rozhraní"},
+      {{"qr360-trend", "extra"}, "Nečekaný argument: extra"},
+      {{"qr360-trend", "--speed", "9"}, "Neznámá volba: speed"},
+      {{"qr360-trend", "--open"}, "Chybí hodnota volby."},
+  };
+  for (const auto& c : bad) {
+    error.clear();
+    EXPECT_FALSE(ParseTrendCommandLine(c.args, settings, error)) << c.error;
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << qPrintable(error);
+  }
+}
+
+}  // namespace

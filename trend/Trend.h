@@ -1,0 +1,91 @@
+// The window of qr360-trend: the ticked inputs as curves over a chosen span,
+// the statistics of the visible span, pause, zoom, back to live, export; or
+// a recorded watch CSV shown the same way.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+#include "trend/SampleStore.h"
+#include "trend/TrendOptions.h"
+#include "trend/TrendPoll.h"
+#include "trend/TrendView.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+class TStatusBar;
+class TTrendChart;
+class TTrendPoller;
+struct ConnectionControls;
+struct TData;
+
+class TForm16 : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TForm16(const TrendSettings& options, QWidget* parent = nullptr);
+  TForm16() : TForm16(TrendSettings{}) {}
+  ~TForm16() override;
+
+  // Polls the module on its own thread, connected as the settings and the
+  // connection options say; a connection that fails is tried again.
+  void Connect(const TData& settings, const ConnectionControls& controls);
+  // Shows a recorded watch CSV instead of polling; false with the reason.
+  bool Open(const QString& path, QString& error);
+
+  // A tick of the polling: stored, and shown at the next refresh.
+  void TickArrived(const TrendTick& tick);
+  // Chart, statistics and status bar brought up to date now.
+  void Refresh();
+
+  const TSampleStore& Store() const { return *store_; }
+  const TTrendView& View() const { return view_; }
+  TTrendChart* Chart() const { return Chart1; }
+  ChannelSet Shown() const;
+
+  void Button1Click();  // pause, or go on
+  void Button2Click();  // back to live
+  void Button3Click();  // export CSV
+  void Button4Click();  // export PNG
+  bool ExportCsv(const QString& path);
+  bool ExportPng(const QString& path);
+
+ private:
+  void ChannelsChanged();
+  void ScheduleRefresh();
+  // The curves when anything they show changed; the numbers too when
+  // `everything`, otherwise at most every half second.
+  void Update(bool everything);
+  void ShowNumbers();
+  void ShowStatistics(const std::array<SpanStats, kTrendChannels>& stats);
+  void ShowState();
+  void SetPanel(int panel, const QString& text);
+  int64_t Latest() const;
+
+  std::array<QCheckBox*, kTrendChannels> CheckBoxes{};
+  QSpinBox* SpinBox1;
+  QComboBox* ComboBox1;
+  QPushButton *Button1, *Button2, *Button3, *Button4;
+  TTrendChart* Chart1;
+  QTableWidget* StringGrid1;
+  TStatusBar* StatusBar1;
+  QTimer* Timer1;  // the next refresh of the curves
+  QTimer* Timer2;  // the next refresh of the statistics and the sample count
+
+  std::unique_ptr<TSampleStore> store_;
+  std::unique_ptr<TTrendPoller> poller_;
+  TTrendView view_;
+  bool recorded_ = false;  // showing a file
+  QElapsedTimer sinceRefresh_;
+  QElapsedTimer sinceNumbers_;
+  // What the chart shows now, so that a standing view is not traced again
+  // for samples that fall outside it.
+  int64_t tracedFrom_ = 0, tracedTo_ = -1, tracedCount_ = -1;
+  ChannelSet tracedShown_ = 0;
+  int tracedWidth_ = 0;
+};

@@ -1,0 +1,319 @@
+#include "trend/TrendChart.h"
+
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QGraphicsItem>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "trend/TrendTexts.h"
+
+// The curves, drawn over the plot area from the chart's polylines.
+class TCurveItem : public QGraphicsItem {
+ public:
+  explicit TCurveItem(TTrendChart* view, QChart* chart)
+      : QGraphicsItem(chart), view_(view), chart_(chart) {
+    setZValue(10);
+  }
+  void PlotChanged() {
+    prepareGeometryChange();
+    update();
+  }
+  QRectF boundingRect() const override { return chart_->plotArea(); }
+
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+    const ChartCurves& c = view_->Curves();
+    const QRectF plot = chart_->plotArea();
+    if (plot.isEmpty() || c.toMs <= c.fromMs) return;
+    painter->setClipRect(plot);
+    painter->setRenderHint(QPainter::Antialiasing);
+    const double sx = plot.width() / static_cast<double>(c.toMs - c.fromMs);
+    for (int ch = 0; ch < kTrendChannels; ++ch) {
+      if (!HasChannel(c.shown, ch)) continue;
+      const auto [lo, hi] = view_->ValueRange(ch);
+      const double sy = hi > lo ? plot.height() / (hi - lo) : 0.0;
+      const auto map = [&](const QPointF& p) {
+        return QPointF(plot.left() + (p.x() - static_cast<double>(c.fromMs)) * sx,
+                       plot.bottom() - (p.y() - lo) * sy);
+      };
+      QPen pen(TTrendChart::ChannelColor(ch), 1.5);
+      pen.setCapStyle(Qt::RoundCap);
+      painter->setPen(pen);
+      painter->setBrush(TTrendChart::ChannelColor(ch));
+      QPolygonF mapped;
+      for (const TracePolyline& line : c.curves[ch]) {
+        if (line.size() == 1) {  // a single value between gaps: a dot
+          painter->drawEllipse(map(line.front()), 1.5, 1.5);
+          continue;
+        }
+        mapped.resize(line.size());
+        for (qsizetype i = 0; i < line.size(); ++i) mapped[i] = map(line[i]);
+        painter->drawPolyline(mapped);
+      }
+    }
+  }
+
+ private:
+  TTrendChart* view_;
+  QChart* chart_;
+};
+
+namespace {
+
+QString AxisFormat(int64_t widthMs) {
+  if (widthMs <= 600'000) return QStringLiteral("HH:mm:ss");
+  if (widthMs <= 86'400'000) return QStringLiteral("HH:mm");
+  return QStringLiteral("d.M. HH:mm");
+}
+
+// A range with some room around the values; a flat curve gets room too.
+std::pair<double, double> Padded(double lo, double hi) {
+  if (!(lo <= hi)) return {0.0, 1.0};
+  const double pad = hi > lo ? (hi - lo) * 0.05 : std::max(std::fabs(hi) * 0.01, 0.001);
+  return {lo - pad, hi + pad};
+}
+
+// An axis from lo to hi widened to whole steps of 1, 2, 2.5 or 5 times a
+// power of ten, with about five ticks.
+struct NiceAxis {
+  double min, max;
+  int ticks;
+};
+NiceAxis NiceRange(double lo, double hi) {
+  const double rough = (hi - lo) / 4;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+  const double r = rough / magnitude;
+  const double step = (r <= 1 ? 1 : r <= 2 ? 2 : r <= 2.5 ? 2.5 : r <= 5 ? 5 : 10) * magnitude;
+  const double min = std::floor(lo / step) * step, max = std::ceil(hi / step) * step;
+  return {min, max, static_cast<int>(std::lround((max - min) / step)) + 1};
+}
+
+// Where the newest part of the curves begins: a few points before the end of
+// each shown channel's last polyline (its last column may have changed);
+// nullopt when a channel has no curve to compare.
+std::optional<double> NewestPartFrom(const ChartCurves& c) {
+  std::optional<double> from;
+  for (int ch = 0; ch < kTrendChannels; ++ch) {
+    if (!HasChannel(c.shown, ch)) continue;
+    if (c.curves[ch].empty()) return std::nullopt;
+    const TracePolyline& last = c.curves[ch].back();
+    const double x = last[std::max<qsizetype>(0, last.size() - 3)].x();
+    from = from ? std::min(*from, x) : x;
+  }
+  return from;
+}
+
+}  // namespace
+
+TTrendChart::TTrendChart(QWidget* parent) : QChartView(parent), chart_(new QChart()) {
+  setObjectName(QStringLiteral("Chart1"));
+  setChart(chart_);
+  // Grid and axes are straight lines: only the curves are drawn antialiased
+  // (the curve item asks for it), which saves most of a repaint's work.
+  chart_->setAnimationOptions(QChart::NoAnimation);
+  chart_->legend()->setAlignment(Qt::AlignBottom);
+  chart_->setLocalizeNumbers(true);
+  chart_->setMargins(QMargins(4, 4, 4, 4));
+
+  time_ = new QDateTimeAxis(chart_);
+  time_->setTitleText(texts::trend::kTime);
+  time_->setTickCount(7);
+  left_ = new QValueAxis(chart_);
+  right_ = new QValueAxis(chart_);
+  chart_->addAxis(time_, Qt::AlignBottom);
+  chart_->addAxis(left_, Qt::AlignLeft);
+  chart_->addAxis(right_, Qt::AlignRight);
+  right_->setVisible(false);
+  // Empty series: the legend's entries, in the curves' colours.
+  for (int ch = 0; ch < kTrendChannels; ++ch) {
+    auto* s = new QLineSeries(chart_);
+    s->setName(texts::trend::kChannelNames[ch]);
+    s->setColor(ChannelColor(ch));
+    chart_->addSeries(s);
+    s->attachAxis(time_);
+    s->attachAxis(left_);
+    s->setVisible(false);
+    legend_[ch] = s;
+  }
+  item_ = new TCurveItem(this, chart_);
+  connect(chart_, &QChart::plotAreaChanged, this, [this] {
+    item_->PlotChanged();
+    if (PlotWidth() == tracedWidth_) return;
+    tracedWidth_ = PlotWidth();
+    emit PlotWidthChanged();
+  });
+  band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+  band_->hide();
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+QColor TTrendChart::ChannelColor(int channel) {
+  static const std::array<QColor, kTrendChannels> kColors = {
+      QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+      QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+      QColor(0x30, 0x30, 0x30)};
+  return kColors.at(channel);
+}
+
+bool TTrendChart::OnRightAxis(int channel) const {
+  return channel == kTemperatureChannel && (curves_.shown & ~(1u << kTemperatureChannel)) != 0;
+}
+
+std::pair<double, double> TTrendChart::ValueRange(int channel) const {
+  const QValueAxis* axis = OnRightAxis(channel) ? right_ : left_;
+  return {axis->min(), axis->max()};
+}
+
+void TTrendChart::Show(ChartCurves curves) {
+  const ChartCurves before = std::move(curves_);
+  const std::pair<double, double> ranges[2] = {{left_->min(), left_->max()},
+                                               {right_->min(), right_->max()}};
+  curves_ = std::move(curves);
+  const int64_t width = std::max<int64_t>(1, curves_.toMs - curves_.fromMs);
+  if (time_->format() != AxisFormat(width)) time_->setFormat(AxisFormat(width));
+  time_->setRange(QDateTime::fromMSecsSinceEpoch(curves_.startWallMs + curves_.fromMs),
+                  QDateTime::fromMSecsSinceEpoch(curves_.startWallMs + curves_.toMs));
+
+  // Each axis spans the values of its curves inside the visible range.
+  double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+  QStringList leftUnits;
+  QString rightUnit;
+  for (int ch = 0; ch < kTrendChannels; ++ch) {
+    const bool shown = HasChannel(curves_.shown, ch);
+    QLineSeries* s = legend_[ch];
+    const QString& unit = curves_.units[ch];
+    const int side = OnRightAxis(ch) ? 1 : 0;
+    QValueAxis* axis = side ? right_ : left_;
+    // The legend is laid out anew on every change: change it only when it differs.
+    const QString name = texts::trend::kChannelNames[ch] +
+                         (unit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(unit));
+    if (s->name() != name) s->setName(name);
+    if (shown && !s->attachedAxes().contains(axis)) {
+      for (QAbstractAxis* a : s->attachedAxes()) {
+        if (a != time_) s->detachAxis(a);
+      }
+      s->attachAxis(axis);
+    }
+    if (s->isVisible() != shown) {
+      s->setVisible(shown);
+      for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(shown);
+    }
+    if (!shown) continue;
+    if (side) {
+      rightUnit = unit;
+    } else if (!unit.isEmpty() && !leftUnits.contains(unit)) {
+      leftUnits << unit;
+    }
+    for (const TracePolyline& line : curves_.curves[ch]) {
+      for (const QPointF& p : line) {
+        if (p.x() < curves_.fromMs || p.x() > curves_.toMs) continue;
+        lo[side] = std::min(lo[side], p.y());
+        hi[side] = std::max(hi[side], p.y());
+      }
+    }
+  }
+  for (int side = 0; side < 2; ++side) {
+    QValueAxis* axis = side ? right_ : left_;
+    const auto [a, b] = Padded(lo[side], hi[side]);
+    // Set only what changes: a changed axis lays out the whole chart anew.
+    const NiceAxis nice = NiceRange(a, b);
+    if (axis->min() != nice.min || axis->max() != nice.max) axis->setRange(nice.min, nice.max);
+    if (axis->tickCount() != nice.ticks) axis->setTickCount(nice.ticks);
+  }
+  const QString leftTitle = leftUnits.join(QStringLiteral(", "));
+  if (left_->titleText() != leftTitle) left_->setTitleText(leftTitle);
+  if (right_->titleText() != rightUnit) right_->setTitleText(rightUnit);
+  const bool rightShown =
+      OnRightAxis(kTemperatureChannel) && HasChannel(curves_.shown, kTemperatureChannel);
+  if (right_->isVisible() != rightShown) right_->setVisible(rightShown);
+
+  // Between two steps of a live range only the newest samples are new: the
+  // rest of the picture stays, and only the strip they fall into is painted.
+  const std::optional<double> oldEnd = NewestPartFrom(before);
+  const bool sameFrame = before.fromMs == curves_.fromMs && before.toMs == curves_.toMs &&
+                         before.shown == curves_.shown && before.units == curves_.units &&
+                         ranges[0] == std::pair(left_->min(), left_->max()) &&
+                         ranges[1] == std::pair(right_->min(), right_->max());
+  if (!sameFrame || !oldEnd) {
+    item_->update();
+    return;
+  }
+  const QRectF plot = chart_->plotArea();
+  const double sx = plot.width() / static_cast<double>(width);
+  const double x0 = plot.left() + (*oldEnd - static_cast<double>(curves_.fromMs)) * sx - 4;
+  item_->update(QRectF(x0, plot.top(), plot.right() - x0, plot.height()) & plot);
+}
+
+int TTrendChart::PlotWidth() const {
+  return std::max(1, static_cast<int>(chart_->plotArea().width()));
+}
+
+QRect TTrendChart::PlotRectInView() const {
+  return mapFromScene(chart_->mapToScene(chart_->plotArea())).boundingRect();
+}
+
+double TTrendChart::TimeAt(const QPoint& viewPos) const {
+  const QRectF plot = chart_->plotArea();
+  const QPointF at = chart_->mapFromScene(mapToScene(viewPos));
+  const double share = plot.width() > 0 ? (at.x() - plot.left()) / plot.width() : 0.0;
+  return static_cast<double>(curves_.fromMs) +
+         share * static_cast<double>(curves_.toMs - curves_.fromMs);
+}
+
+void TTrendChart::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches != 0) {
+    emit ZoomAroundRequested(TimeAt(event->position().toPoint()), std::pow(0.8, notches));
+  }
+  event->accept();
+}
+
+void TTrendChart::mousePressEvent(QMouseEvent* event) {
+  const QRect plot = PlotRectInView();
+  if (event->button() != Qt::LeftButton || !plot.contains(event->pos())) {
+    QChartView::mousePressEvent(event);
+    return;
+  }
+  dragStartX_ = event->pos().x();
+  band_->setGeometry(QRect(dragStartX_, plot.top(), 0, plot.height()));
+  band_->show();
+  event->accept();
+}
+
+void TTrendChart::mouseMoveEvent(QMouseEvent* event) {
+  if (dragStartX_ < 0) {
+    QChartView::mouseMoveEvent(event);
+    return;
+  }
+  const QRect plot = PlotRectInView();
+  const int x = std::clamp(event->pos().x(), plot.left(), plot.right());
+  band_->setGeometry(
+      QRect(std::min(x, dragStartX_), plot.top(), std::abs(x - dragStartX_), plot.height()));
+  event->accept();
+}
+
+void TTrendChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragStartX_ < 0 || event->button() != Qt::LeftButton) {
+    QChartView::mouseReleaseEvent(event);
+    return;
+  }
+  band_->hide();
+  const QRect plot = PlotRectInView();
+  const int x = std::clamp(event->pos().x(), plot.left(), plot.right());
+  const int start = dragStartX_;
+  dragStartX_ = -1;
+  // A click is no drag.
+  if (std::abs(x - start) > 3) {
+    emit ZoomToRequested(TimeAt(QPoint(start, plot.center().y())),
+                         TimeAt(QPoint(x, plot.center().y())));
+  }
+  event->accept();
+}

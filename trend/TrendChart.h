@@ -1,0 +1,70 @@
+// The chart of qr360-trend: time axis on the clock, analog inputs on the left
+// axis, the temperature on the right one when inputs are shown beside it, a
+// legend, and the curves drawn as polylines that stop at every gap. The
+// mouse wheel and a drag across the plot ask for a zoom; the window decides.
+#pragma once
+
+#include <QChartView>
+#include <array>
+#include <vector>
+
+#include "trend/SampleStore.h"
+
+class QDateTimeAxis;
+class QLineSeries;
+class QRubberBand;
+class QValueAxis;
+class TCurveItem;
+
+// What the chart shows: the time range (elapsed ms of the run, placed on the
+// clock by the run's start) and the curves of the shown channels.
+struct ChartCurves {
+  int64_t fromMs = 0, toMs = 1;
+  int64_t startWallMs = 0;
+  ChannelSet shown = 0;
+  std::array<std::vector<TracePolyline>, kTrendChannels> curves;
+  std::array<QString, kTrendChannels> units;
+};
+
+class TTrendChart : public QChartView {
+  Q_OBJECT
+ public:
+  explicit TTrendChart(QWidget* parent = nullptr);
+  void Show(ChartCurves curves);
+  const ChartCurves& Curves() const { return curves_; }
+  // Width of the plot area in pixels: the number of columns to trace for.
+  int PlotWidth() const;
+  // The run's time (elapsed ms) at a point of the view.
+  double TimeAt(const QPoint& viewPos) const;
+  // The value range of the axis that a channel is drawn against.
+  std::pair<double, double> ValueRange(int channel) const;
+  // The channel's colour in the curves and the legend.
+  static QColor ChannelColor(int channel);
+
+ signals:
+  void ZoomAroundRequested(double anchorMs, double factor);
+  void ZoomToRequested(double fromMs, double toMs);
+  // The plot area got wider or narrower: the curves want tracing anew.
+  void PlotWidthChanged();
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool OnRightAxis(int channel) const;
+  QRect PlotRectInView() const;
+
+  QChart* chart_;
+  QDateTimeAxis* time_;
+  QValueAxis* left_;
+  QValueAxis* right_;
+  std::array<QLineSeries*, kTrendChannels> legend_{};
+  TCurveItem* item_;
+  ChartCurves curves_;
+  QRubberBand* band_;
+  int dragStartX_ = -1;
+  int tracedWidth_ = 0;
+};

@@ -1,0 +1,38 @@
+// The command line of qr360-trend: the connection options of qr360ctl (what
+// they leave out comes from the settings file), the polling, or a recorded
+// file to show instead.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "common/Dekl.h"
+#include "connection/Inicializace.h"
+#include "trend/Channels.h"
+#include "trend/TrendView.h"
+
+inline constexpr int kShortestTrendIntervalMs = 100;
+
+// What the window starts with.
+struct TrendSettings {
+  int intervalMs = 500;
+  ChannelSet channels = 1u | 1u << kTemperatureChannel;  // input 0 and the temperature
+  int64_t spanMs = kTrendSpans[0];
+};
+
+struct TrendCommandLine {
+  enum class Action { kRun, kHelp, kVersion } action = Action::kRun;
+  QString text;      // the help text for kHelp
+  QString openPath;  // --open FILE: no connection
+  TrendSettings settings;
+  ConnectionControls controls;
+};
+
+// arguments as QCoreApplication::arguments() gives them. nullopt with the
+// message for a bad command line.
+std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& arguments,
+                                                      const TData& settings, QString& error);
+
+// "0-2,5,t": analog inputs by number or range, t for the internal temperature.
+std::optional<ChannelSet> ParseInputs(const QString& text);
