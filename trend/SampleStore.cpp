@@ -4,6 +4,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -79,6 +80,7 @@ struct TSampleStore::Item {
   double min = 0, max = 0, tMin = 0, tMax = 0;
   bool broken = false;
   bool any = false;
+  bool startsRun = false;  // a single sample that begins a run
 };
 
 TSampleStore::TSampleStore() : TSampleStore(Limits{}) {}
@@ -180,6 +182,11 @@ bool TSampleStore::Append(const TrendSample& s) {
     c.ranges.resize(c.ranges.size() + c.slotCount);
   }
   Block& block = c.blocks.back();
+  if (nextRunOffsetMs_) {
+    runs_.push_back(Run{count_, *nextRunOffsetMs_});
+    nextRunOffsetMs_.reset();
+    block.broken = true;  // its curve joins neither run to the other
+  }
   BlockRange* ranges = &c.ranges[(c.blocks.size() - 1) * c.slotCount];
   c.columns.elapsed.push_back(s.elapsedMs);
   c.columns.wall.push_back(s.wallMs);
@@ -211,6 +218,16 @@ bool TSampleStore::Append(const TrendSample& s) {
   ++c.count;
   ++count_;
   return true;
+}
+
+void TSampleStore::BeginRun(int64_t offsetMs) {
+  nextRunOffsetMs_ = offsetMs;
+}
+
+int64_t TSampleStore::RunOffsetMs(int64_t index) const {
+  const auto it = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                   [](int64_t i, const Run& r) { return i < r.firstIndex; });
+  return it == runs_.begin() ? 0 : std::prev(it)->offsetMs;
 }
 
 std::optional<TrendSample> TSampleStore::Last() const {
@@ -380,9 +397,15 @@ std::vector<TSampleStore::Item> TSampleStore::Items(int channel, int64_t fromMs,
     }
     const auto columns = ColumnsOf(ci);
     const Columns& c = *columns;
+    auto run = std::lower_bound(runs_.begin(), runs_.end(), chunk.firstIndex,
+                                [](const Run& r, int64_t i) { return r.firstIndex < i; });
     for (int i = 0; i < chunk.count; ++i) {
       Item item;
       item.t0 = c.elapsed[i];
+      if (run != runs_.end() && run->firstIndex == chunk.firstIndex + i) {
+        item.startsRun = true;
+        ++run;
+      }
       item.tMin = item.tMax = static_cast<double>(item.t0);
       item.any = has && c.status[i] == 0;
       item.broken = !item.any;
@@ -428,6 +451,7 @@ std::vector<TracePolyline> TSampleStore::Trace(int channel, int64_t fromMs, int6
   };
   const auto close = [&](const Item& g) {
     if (!g.broken) {
+      if (g.startsRun) flush();
       addPoints(g, line);
       return;
     }
@@ -450,7 +474,8 @@ std::vector<TracePolyline> TSampleStore::Trace(int channel, int64_t fromMs, int6
       if (item.any && (!g.any || item.min < g.min)) g.min = item.min, g.tMin = item.tMin;
       if (item.any && (!g.any || item.max > g.max)) g.max = item.max, g.tMax = item.tMax;
       g.any = g.any || item.any;
-      g.broken = g.broken || item.broken;
+      // A run that begins inside a column breaks it as a gap does.
+      g.broken = g.broken || item.broken || item.startsRun;
       continue;
     }
     if (group) close(*group);
@@ -468,7 +493,8 @@ int TSampleStore::SpilledChunks() const {
 }
 
 size_t TSampleStore::MemoryBytes() const {
-  size_t bytes = sizeof(*this) + CapacityBytes(chunks_) + CapacityBytes(statusTexts_);
+  size_t bytes =
+      sizeof(*this) + CapacityBytes(chunks_) + CapacityBytes(statusTexts_) + CapacityBytes(runs_);
   for (const auto& c : chunks_) {
     bytes += sizeof(Chunk) + c->columns.Bytes() + CapacityBytes(c->stats) +
              CapacityBytes(c->lastRaw) + CapacityBytes(c->blocks) + CapacityBytes(c->ranges);

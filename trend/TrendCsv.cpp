@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <algorithm>
 
 #include "ctl/CsvDialect.h"
 #include "trend/TrendTexts.h"
@@ -103,8 +104,13 @@ bool WriteTrendCsv(const TSampleStore& store, QIODevice& out) {
   QTextStream text(&out);
   TCsvClock clock;
   text << TrendCsvHeader(store, columns) << '\n';
-  store.ForEach(
-      [&](const TrendSample& s) { text << TrendCsvRow(store, s, columns, clock) << '\n'; });
+  int64_t index = 0;
+  store.ForEach([&](const TrendSample& s) {
+    // Each run's rows with the elapsed times of that run, as they were recorded.
+    TrendSample row = s;
+    row.elapsedMs -= store.RunOffsetMs(index++);
+    text << TrendCsvRow(store, row, columns, clock) << '\n';
+  });
   text.flush();
   return text.status() == QTextStream::Ok;
 }
@@ -158,6 +164,10 @@ bool ReadWatchCsv(QIODevice& in, TSampleStore& store, QString& error) {
   }
 
   int line = 1;
+  // qr360ctl watch --append adds later runs to a file, each with elapsed_ms
+  // from its own start: a run stands where its clock puts it, never before
+  // the run before it.
+  int64_t previousElapsed = 0, offset = 0;
   const auto bad = [&](const QString& what) {
     error = kBadRow.arg(line).arg(what);
     return false;
@@ -171,10 +181,15 @@ bool ReadWatchCsv(QIODevice& in, TSampleStore& store, QString& error) {
     if (!time.isValid()) return bad(kBadTime);
     bool ok = false;
     TrendSample s;
-    s.elapsedMs = f[header->elapsed].toLongLong(&ok);
-    if (!ok || s.elapsedMs < 0 || (store.Count() > 0 && s.elapsedMs < store.LastMs()))
-      return bad(kBadElapsed);
+    const int64_t elapsed = f[header->elapsed].toLongLong(&ok);
+    if (!ok || elapsed < 0) return bad(kBadElapsed);
     s.wallMs = time.toMSecsSinceEpoch();
+    if (store.Count() > 0 && elapsed < previousElapsed) {
+      offset = std::max(store.LastMs(), s.wallMs - store.StartWallMs()) - elapsed;
+      store.BeginRun(offset);
+    }
+    previousElapsed = elapsed;
+    s.elapsedMs = elapsed + offset;
     const QString& failure = f[header->error];
     if (!failure.isEmpty()) {
       // A failed tick belongs with the ticks around it.

@@ -34,6 +34,7 @@ bool WriteTrendCsv(const TSampleStore& store, QIODevice& out);
 // The fields of one CSV record (quotes around a field, "" for a quote in it).
 QStringList SplitCsvRecord(const QString& record);
 
-// Reads a watch CSV into an empty store. On failure error names the row and
-// what is wrong with it, and the store holds the rows before it.
+// Reads a watch CSV into an empty store; each run that watch --append added
+// begins a run of the store. On failure error names the row and what is wrong
+// with it, and the store holds the rows before it.
 bool ReadWatchCsv(QIODevice& in, TSampleStore& store, QString& error);

@@ -45,7 +45,7 @@ inline const QString kNotWatchCsv =
 inline const QString kBadRow = QStringLiteral("Řádek %1: %2");
 inline const QString kBadFieldCount = QStringLiteral("jiný počet polí než v záhlaví");
 inline const QString kBadTime = QStringLiteral("neplatný čas");
-inline const QString kBadElapsed = QStringLiteral("neplatný nebo klesající elapsed_ms");
+inline const QString kBadElapsed = QStringLiteral("neplatný elapsed_ms");
 inline const QString kBadValue = QStringLiteral("neplatná hodnota ve sloupci %1");
 
 // The command line.

@@ -198,6 +198,42 @@ TEST(TrendCsvRead, AWatchFileOfQr360ctlOpens) {
   EXPECT_EQ(store.Trace(1, 0, 1000, 100).size(), 2u);
 }
 
+TEST(TrendCsvRead, RunsThatWatchAppendAddedStandApartAndExportAsRecorded) {
+  // Three runs of qr360ctl watch --csv FILE --append; the clock was set back
+  // before the third.
+  const QDateTime t = QDateTime::fromMSecsSinceEpoch(kStart);
+  const WatchUnits units{{0}, {QStringLiteral("V")}, QStringLiteral("°C")};
+  WatchSample ok;
+  ok.ain = {{0, 0x10, 0x27, 0x00, 0x04}};  // 1.0000
+  ok.temperature = {0, 0xDB, 0x00, 0x00, 0x01};
+  const struct {
+    int64_t clockMs, elapsedMs, storedMs;
+  } rows[] = {{0, 0, 0},           {500, 500, 500},       {1000, 1000, 1000},
+              {60'000, 0, 60'000}, {60'500, 500, 60'500}, {10'000, 0, 60'500}};
+  QString csv = CsvHeader(kMachine, units) + "\n";
+  for (const auto& r : rows)
+    csv += CsvRow(kMachine, t.addMSecs(r.clockMs), r.elapsedMs, ok, units, {}) + "\n";
+  TSampleStore store;
+  QString error;
+  ASSERT_TRUE(Read(csv.toUtf8(), store, error)) << qPrintable(error);
+  ASSERT_EQ(store.Count(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(store.At(i).elapsedMs, rows[i].storedMs) << i;
+  // Each run a curve of its own: none joins the one before.
+  const auto lines = store.Trace(0, 0, 61'000, 500);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].back().x(), 1000);
+  EXPECT_EQ(lines[1].front().x(), 60'000);
+  EXPECT_EQ(lines[1].size(), 2);
+  // The export gives each row its run's elapsed_ms back, and reads back alike.
+  const QStringList exported = Lines(Export(store));
+  ASSERT_EQ(exported.size(), 7);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(SplitCsvRecord(exported[i + 1])[1], QString::number(rows[i].elapsedMs)) << i;
+  TSampleStore back;
+  ASSERT_TRUE(Read(Export(store), back, error)) << qPrintable(error);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(back.At(i).elapsedMs, rows[i].storedMs) << i;
+}
+
 TEST(TrendCsvRead, AFileThatIsNoWatchRecordNamesTheRow) {
   const QString header =
       QStringLiteral("time,elapsed_ms,ain0 [V],temperature [°C],din,status,error\n");
@@ -210,8 +246,8 @@ TEST(TrendCsvRead, AFileThatIsNoWatchRecordNamesTheRow) {
       {QStringLiteral("time,ain0 [V]\n"), "Soubor není záznam"},
       {header + time + ",0,1.0,2.0,,,\n" + time + ",5,1.0\n", "Řádek 3: jiný počet polí"},
       {header + "yesterday,0,1.0,2.0,,,\n", "Řádek 2: neplatný čas"},
-      {header + time + ",7,1.0,2.0,,,\n" + time + ",6,1.0,2.0,,,\n",
-       "Řádek 3: neplatný nebo klesající elapsed_ms"},
+      {header + time + ",7,1.0,2.0,,,\n" + time + ",-6,1.0,2.0,,,\n",
+       "Řádek 3: neplatný elapsed_ms"},
       {header + time + ",7,1;0,2.0,,,\n", "Řádek 2: neplatná hodnota ve sloupci ain0 [V]"},
   };
   for (const auto& c : cases) {

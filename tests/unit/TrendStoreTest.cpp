@@ -235,6 +235,29 @@ TEST(TrendStore, AFailedTickBreaksTheCurveAtEveryZoom) {
   EXPECT_EQ(close[1].front().x(), 150'100);
 }
 
+TEST(TrendStore, ARunAddedToARecordBreaksTheCurveAtEveryZoom) {
+  TSampleStore store(Small());
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 1500) store.BeginRun(140'000);  // its own elapsed times start at 10 s
+    ASSERT_TRUE(store.Append(Ok(i * 100, Wave(i))));
+  }
+  for (int buckets : {10, 100, 1000, 4000}) {
+    SCOPED_TRACE(buckets);
+    const auto lines = store.Trace(0, 0, 299'900, buckets);
+    EXPECT_FALSE(CrossesGap(lines, 149'950));
+    EXPECT_GE(lines.size(), 2u);
+  }
+  const auto close = store.Trace(0, 149'000, 151'000, 200);
+  ASSERT_EQ(close.size(), 2u);
+  EXPECT_EQ(close[0].back().x(), 149'900);
+  EXPECT_EQ(close[1].front().x(), 150'000);
+  EXPECT_EQ(store.RunOffsetMs(1499), 0);
+  EXPECT_EQ(store.RunOffsetMs(1500), 140'000);
+  EXPECT_EQ(store.RunOffsetMs(2999), 140'000);
+  // Statistics do not care about runs.
+  EXPECT_EQ(store.Stats(0, 0, 299'900).stats.count, 3000);
+}
+
 TEST(TrendStore, AChannelNotReadForAWhileIsAGapInItsCurveOnly) {
   TSampleStore store(Small());
   for (int i = 0; i < 300; ++i) {
