@@ -4,7 +4,6 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -182,12 +181,12 @@ bool TSampleStore::Append(const TrendSample& s) {
     c.ranges.resize(c.ranges.size() + c.slotCount);
   }
   Block& block = c.blocks.back();
-  if (nextRunOffsetMs_) {
-    runs_.push_back(Run{count_, *nextRunOffsetMs_});
-    nextRunOffsetMs_.reset();
+  if (runPending_) {
+    runStarts_.push_back(count_);
+    runPending_ = false;
     block.broken = true;  // its curve joins neither run to the other
   }
-  BlockRange* ranges = &c.ranges[(c.blocks.size() - 1) * c.slotCount];
+  BlockRange* ranges = c.ranges.data() + (c.blocks.size() - 1) * c.slotCount;
   c.columns.elapsed.push_back(s.elapsedMs);
   c.columns.wall.push_back(s.wallMs);
   c.columns.status.push_back(s.status);
@@ -218,16 +217,6 @@ bool TSampleStore::Append(const TrendSample& s) {
   ++c.count;
   ++count_;
   return true;
-}
-
-void TSampleStore::BeginRun(int64_t offsetMs) {
-  nextRunOffsetMs_ = offsetMs;
-}
-
-int64_t TSampleStore::RunOffsetMs(int64_t index) const {
-  const auto it = std::upper_bound(runs_.begin(), runs_.end(), index,
-                                   [](int64_t i, const Run& r) { return i < r.firstIndex; });
-  return it == runs_.begin() ? 0 : std::prev(it)->offsetMs;
 }
 
 std::optional<TrendSample> TSampleStore::Last() const {
@@ -397,12 +386,11 @@ std::vector<TSampleStore::Item> TSampleStore::Items(int channel, int64_t fromMs,
     }
     const auto columns = ColumnsOf(ci);
     const Columns& c = *columns;
-    auto run = std::lower_bound(runs_.begin(), runs_.end(), chunk.firstIndex,
-                                [](const Run& r, int64_t i) { return r.firstIndex < i; });
+    auto run = std::lower_bound(runStarts_.begin(), runStarts_.end(), chunk.firstIndex);
     for (int i = 0; i < chunk.count; ++i) {
       Item item;
       item.t0 = c.elapsed[i];
-      if (run != runs_.end() && run->firstIndex == chunk.firstIndex + i) {
+      if (run != runStarts_.end() && *run == chunk.firstIndex + i) {
         item.startsRun = true;
         ++run;
       }
@@ -493,8 +481,8 @@ int TSampleStore::SpilledChunks() const {
 }
 
 size_t TSampleStore::MemoryBytes() const {
-  size_t bytes =
-      sizeof(*this) + CapacityBytes(chunks_) + CapacityBytes(statusTexts_) + CapacityBytes(runs_);
+  size_t bytes = sizeof(*this) + CapacityBytes(chunks_) + CapacityBytes(statusTexts_) +
+                 CapacityBytes(runStarts_);
   for (const auto& c : chunks_) {
     bytes += sizeof(Chunk) + c->columns.Bytes() + CapacityBytes(c->stats) +
              CapacityBytes(c->lastRaw) + CapacityBytes(c->blocks) + CapacityBytes(c->ranges);

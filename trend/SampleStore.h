@@ -66,12 +66,10 @@ class TSampleStore {
 
   // False (and nothing kept) for a sample earlier than the last one.
   bool Append(const TrendSample& sample);
-  // The next sample appended starts a run of its own (a record that a later
-  // recording was added to): its curve does not join the run before, and its
-  // own elapsed times are the store's less offsetMs.
-  void BeginRun(int64_t offsetMs);
-  // What a sample's elapsed time is within its own run.
-  int64_t RunOffsetMs(int64_t index) const;
+  // The next sample appended begins a run of its own, whose curve does not
+  // join the one before: a later recording added to a record, or polling
+  // again after a time in which nothing was read.
+  void BeginRun() { runPending_ = true; }
 
   // The number for a status text, the same for the same text; 1 for the first.
   uint16_t StatusNumber(const QString& text);
@@ -123,10 +121,6 @@ class TSampleStore {
   struct BlockRange;
   struct Chunk;
   struct Item;
-  struct Run {
-    int64_t firstIndex = 0;
-    int64_t offsetMs = 0;
-  };
 
   Chunk& ChunkFor(const TrendSample& sample);
   void Spill(Chunk& chunk);
@@ -147,8 +141,8 @@ class TSampleStore {
   std::array<QString, kTrendChannels> units_;
   int64_t startWallMs_ = 0;
   std::vector<QString> statusTexts_;
-  std::vector<Run> runs_;  // runs after the first, in order
-  std::optional<int64_t> nextRunOffsetMs_;
+  std::vector<int64_t> runStarts_;  // first sample of each run after the first
+  bool runPending_ = false;
   std::unique_ptr<QTemporaryFile> spill_;
   bool spillFailed_ = false;
   int64_t spilledBytes_ = 0;

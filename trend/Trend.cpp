@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/NumberText.h"
 #include "common/StatusLine.h"
@@ -199,6 +200,9 @@ bool TForm16::Open(const QString& path, QString& error) {
   }
   SpinBox1->setEnabled(false);
   Button1->setEnabled(false);
+  // The file is the record, with the digital inputs and the status register
+  // that an export would leave out.
+  Button3->setEnabled(false);
   view_.Show(store_->FirstMs(), store_->LastMs());
   Refresh();
   return true;
@@ -214,6 +218,14 @@ ChannelSet TForm16::Shown() const {
 
 void TForm16::ChannelsChanged() {
   if (poller_) poller_->SetChannels(Shown());
+  // Nothing is read while no input is ticked: the samples after such a time
+  // begin curves of their own (a tick still under way when the inputs were
+  // unticked belongs to the curves before).
+  if (Shown() == 0) {
+    nothingTicked_ = true;
+  } else if (std::exchange(nothingTicked_, false) && !recorded_) {
+    store_->BeginRun();
+  }
   Refresh();
 }
 

@@ -80,7 +80,8 @@ class TForm16 : public QMainWindow {
   std::unique_ptr<TSampleStore> store_;
   std::unique_ptr<TTrendPoller> poller_;
   TTrendView view_;
-  bool recorded_ = false;  // showing a file
+  bool recorded_ = false;       // showing a file
+  bool nothingTicked_ = false;  // no input ticked since the last samples
   QElapsedTimer sinceRefresh_;
   QElapsedTimer sinceNumbers_;
   // What the chart shows now, so that a standing view is not traced again

@@ -113,9 +113,10 @@ std::optional<double> NewestPartFrom(const ChartCurves& c) {
 
 }  // namespace
 
-TTrendChart::TTrendChart(QWidget* parent) : QChartView(parent), chart_(new QChart()) {
+// The chart goes to the view with its construction: a chart set later
+// replaces one the view made for itself and leaves that one undeleted.
+TTrendChart::TTrendChart(QWidget* parent) : QChartView(new QChart(), parent), chart_(chart()) {
   setObjectName(QStringLiteral("Chart1"));
-  setChart(chart_);
   // Grid and axes are straight lines: only the curves are drawn antialiased
   // (the curve item asks for it), which saves most of a repaint's work.
   chart_->setAnimationOptions(QChart::NoAnimation);

@@ -104,13 +104,8 @@ bool WriteTrendCsv(const TSampleStore& store, QIODevice& out) {
   QTextStream text(&out);
   TCsvClock clock;
   text << TrendCsvHeader(store, columns) << '\n';
-  int64_t index = 0;
-  store.ForEach([&](const TrendSample& s) {
-    // Each run's rows with the elapsed times of that run, as they were recorded.
-    TrendSample row = s;
-    row.elapsedMs -= store.RunOffsetMs(index++);
-    text << TrendCsvRow(store, row, columns, clock) << '\n';
-  });
+  store.ForEach(
+      [&](const TrendSample& s) { text << TrendCsvRow(store, s, columns, clock) << '\n'; });
   text.flush();
   return text.status() == QTextStream::Ok;
 }
@@ -165,8 +160,8 @@ bool ReadWatchCsv(QIODevice& in, TSampleStore& store, QString& error) {
 
   int line = 1;
   // qr360ctl watch --append adds later runs to a file, each with elapsed_ms
-  // from its own start: a run stands where its clock puts it, never before
-  // the run before it.
+  // from 0 at its first row: a run stands where its clock puts it, never
+  // before the run before it.
   int64_t previousElapsed = 0, offset = 0;
   const auto bad = [&](const QString& what) {
     error = kBadRow.arg(line).arg(what);
@@ -184,9 +179,9 @@ bool ReadWatchCsv(QIODevice& in, TSampleStore& store, QString& error) {
     const int64_t elapsed = f[header->elapsed].toLongLong(&ok);
     if (!ok || elapsed < 0) return bad(kBadElapsed);
     s.wallMs = time.toMSecsSinceEpoch();
-    if (store.Count() > 0 && elapsed < previousElapsed) {
+    if (store.Count() > 0 && (elapsed == 0 || elapsed < previousElapsed)) {
       offset = std::max(store.LastMs(), s.wallMs - store.StartWallMs()) - elapsed;
-      store.BeginRun(offset);
+      store.BeginRun();
     }
     previousElapsed = elapsed;
     s.elapsedMs = elapsed + offset;

@@ -189,6 +189,15 @@ TEST_F(TrendWindow, UntickingAnInputHidesItsCurveAndRow) {
   form_.findChild<QCheckBox*>("CheckBox7")->setChecked(false);
   EXPECT_EQ(form_.Chart()->Curves().shown, 1);
   EXPECT_EQ(form_.findChild<QTableWidget*>("StringGrid1")->rowCount(), 1);
+  // Nothing ticked for a while, then ticked again: no line across that time.
+  form_.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
+  form_.TickArrived(Tick(5'100, 20000));  // under way when the inputs were unticked
+  form_.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+  Feed(20'000, 25'000);
+  const auto& curves = form_.Chart()->Curves().curves[0];
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].back().x(), 5'100);
+  EXPECT_EQ(curves[1].front().x(), 20'000);
 }
 
 TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
@@ -213,6 +222,7 @@ TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
   EXPECT_EQ(Panel(recorded, 2), "Záznam ze souboru");
   EXPECT_EQ(Cell(recorded, 0, 4), "2,50000 V");
   EXPECT_FALSE(recorded.findChild<QCheckBox*>("CheckBox2")->isEnabled());  // input 1: not in it
+  EXPECT_FALSE(recorded.findChild<QPushButton*>("Button3")->isEnabled());  // no CSV of a CSV
 
   TForm16 broken;
   EXPECT_FALSE(broken.Open(dir.filePath("run.png"), error));

@@ -198,9 +198,10 @@ TEST(TrendCsvRead, AWatchFileOfQr360ctlOpens) {
   EXPECT_EQ(store.Trace(1, 0, 1000, 100).size(), 2u);
 }
 
-TEST(TrendCsvRead, RunsThatWatchAppendAddedStandApartAndExportAsRecorded) {
-  // Three runs of qr360ctl watch --csv FILE --append; the clock was set back
-  // before the third.
+TEST(TrendCsvRead, RunsThatWatchAppendAddedStandApartAtTheirTime) {
+  // Runs of qr360ctl watch --csv FILE --append, each with elapsed_ms from 0;
+  // the clock was set back before the third; the last two are single rows
+  // (watch --once).
   const QDateTime t = QDateTime::fromMSecsSinceEpoch(kStart);
   const WatchUnits units{{0}, {QStringLiteral("V")}, QStringLiteral("°C")};
   WatchSample ok;
@@ -208,30 +209,29 @@ TEST(TrendCsvRead, RunsThatWatchAppendAddedStandApartAndExportAsRecorded) {
   ok.temperature = {0, 0xDB, 0x00, 0x00, 0x01};
   const struct {
     int64_t clockMs, elapsedMs, storedMs;
-  } rows[] = {{0, 0, 0},           {500, 500, 500},       {1000, 1000, 1000},
-              {60'000, 0, 60'000}, {60'500, 500, 60'500}, {10'000, 0, 60'500}};
+  } rows[] = {{0, 0, 0},
+              {500, 500, 500},
+              {1000, 1000, 1000},
+              {60'000, 0, 60'000},
+              {60'500, 500, 60'500},
+              {10'000, 0, 60'500},
+              {120'000, 0, 120'000},
+              {180'000, 0, 180'000}};
   QString csv = CsvHeader(kMachine, units) + "\n";
   for (const auto& r : rows)
     csv += CsvRow(kMachine, t.addMSecs(r.clockMs), r.elapsedMs, ok, units, {}) + "\n";
   TSampleStore store;
   QString error;
   ASSERT_TRUE(Read(csv.toUtf8(), store, error)) << qPrintable(error);
-  ASSERT_EQ(store.Count(), 6);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(store.At(i).elapsedMs, rows[i].storedMs) << i;
+  ASSERT_EQ(store.Count(), std::ssize(rows));
+  for (int i = 0; i < store.Count(); ++i) EXPECT_EQ(store.At(i).elapsedMs, rows[i].storedMs) << i;
   // Each run a curve of its own: none joins the one before.
-  const auto lines = store.Trace(0, 0, 61'000, 500);
-  ASSERT_EQ(lines.size(), 3u);
+  const auto lines = store.Trace(0, 0, 181'000, 500);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].back().x(), 1000);
   EXPECT_EQ(lines[1].front().x(), 60'000);
   EXPECT_EQ(lines[1].size(), 2);
-  // The export gives each row its run's elapsed_ms back, and reads back alike.
-  const QStringList exported = Lines(Export(store));
-  ASSERT_EQ(exported.size(), 7);
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(SplitCsvRecord(exported[i + 1])[1], QString::number(rows[i].elapsedMs)) << i;
-  TSampleStore back;
-  ASSERT_TRUE(Read(Export(store), back, error)) << qPrintable(error);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(back.At(i).elapsedMs, rows[i].storedMs) << i;
+  EXPECT_EQ(lines[4].front().x(), 180'000);
 }
 
 TEST(TrendCsvRead, AFileThatIsNoWatchRecordNamesTheRow) {

@@ -238,7 +238,7 @@ TEST(TrendStore, AFailedTickBreaksTheCurveAtEveryZoom) {
 TEST(TrendStore, ARunAddedToARecordBreaksTheCurveAtEveryZoom) {
   TSampleStore store(Small());
   for (int i = 0; i < 3000; ++i) {
-    if (i == 1500) store.BeginRun(140'000);  // its own elapsed times start at 10 s
+    if (i == 1500) store.BeginRun();
     ASSERT_TRUE(store.Append(Ok(i * 100, Wave(i))));
   }
   for (int buckets : {10, 100, 1000, 4000}) {
@@ -251,9 +251,6 @@ TEST(TrendStore, ARunAddedToARecordBreaksTheCurveAtEveryZoom) {
   ASSERT_EQ(close.size(), 2u);
   EXPECT_EQ(close[0].back().x(), 149'900);
   EXPECT_EQ(close[1].front().x(), 150'000);
-  EXPECT_EQ(store.RunOffsetMs(1499), 0);
-  EXPECT_EQ(store.RunOffsetMs(1500), 140'000);
-  EXPECT_EQ(store.RunOffsetMs(2999), 140'000);
   // Statistics do not care about runs.
   EXPECT_EQ(store.Stats(0, 0, 299'900).stats.count, 3000);
 }
