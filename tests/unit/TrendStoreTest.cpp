@@ -216,43 +216,36 @@ bool CrossesGap(const std::vector<TracePolyline>& lines, double gapMs) {
   return false;
 }
 
-TEST(TrendStore, AFailedTickBreaksTheCurveAtEveryZoom) {
-  TSampleStore store(Small());
-  const uint16_t timeout = store.StatusNumber(QStringLiteral(" Modul neodpovídá"));
-  for (int i = 0; i < 3000; ++i) {
-    ASSERT_TRUE(store.Append(i == 1500 ? Failed(i * 100, timeout) : Ok(i * 100, Wave(i))));
+TEST(TrendStore, AFailedTickOrANewRunBreaksTheCurveAtEveryZoom) {
+  // Sample 1500 of 3000 (at 150 s) fails, or begins a run of its own.
+  const struct {
+    bool fails;
+    double gapMs;      // a time between the two sides
+    int64_t resumeMs;  // where the curve goes on
+  } cases[] = {{true, 150'000, 150'100}, {false, 149'950, 150'000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fails ? "failed tick" : "new run");
+    TSampleStore store(Small());
+    const uint16_t timeout = store.StatusNumber(QStringLiteral(" Modul neodpovídá"));
+    for (int i = 0; i < 3000; ++i) {
+      if (i == 1500 && !c.fails) store.BeginRun();
+      const bool failed = i == 1500 && c.fails;
+      ASSERT_TRUE(store.Append(failed ? Failed(i * 100, timeout) : Ok(i * 100, Wave(i))));
+    }
+    for (int buckets : {10, 100, 1000, 4000}) {
+      SCOPED_TRACE(buckets);
+      const auto lines = store.Trace(0, 0, 299'900, buckets);
+      EXPECT_FALSE(CrossesGap(lines, c.gapMs));
+      EXPECT_GE(lines.size(), 2u);
+    }
+    // Close up: the two sides end at the samples next to the gap.
+    const auto close = store.Trace(0, 149'000, 151'000, 200);
+    ASSERT_EQ(close.size(), 2u);
+    EXPECT_EQ(close[0].back().x(), 149'900);
+    EXPECT_EQ(close[1].front().x(), c.resumeMs);
+    // Statistics do not care about runs.
+    EXPECT_EQ(store.Stats(0, 0, 299'900).stats.count, c.fails ? 2999 : 3000);
   }
-  for (int buckets : {10, 100, 1000, 4000}) {
-    SCOPED_TRACE(buckets);
-    const auto lines = store.Trace(0, 0, 299'900, buckets);
-    EXPECT_FALSE(CrossesGap(lines, 150'000));
-    EXPECT_GE(lines.size(), 2u);
-  }
-  // Close up: the two sides end at the samples next to the gap.
-  const auto close = store.Trace(0, 149'000, 151'000, 200);
-  ASSERT_EQ(close.size(), 2u);
-  EXPECT_EQ(close[0].back().x(), 149'900);
-  EXPECT_EQ(close[1].front().x(), 150'100);
-}
-
-TEST(TrendStore, ARunAddedToARecordBreaksTheCurveAtEveryZoom) {
-  TSampleStore store(Small());
-  for (int i = 0; i < 3000; ++i) {
-    if (i == 1500) store.BeginRun();
-    ASSERT_TRUE(store.Append(Ok(i * 100, Wave(i))));
-  }
-  for (int buckets : {10, 100, 1000, 4000}) {
-    SCOPED_TRACE(buckets);
-    const auto lines = store.Trace(0, 0, 299'900, buckets);
-    EXPECT_FALSE(CrossesGap(lines, 149'950));
-    EXPECT_GE(lines.size(), 2u);
-  }
-  const auto close = store.Trace(0, 149'000, 151'000, 200);
-  ASSERT_EQ(close.size(), 2u);
-  EXPECT_EQ(close[0].back().x(), 149'900);
-  EXPECT_EQ(close[1].front().x(), 150'000);
-  // Statistics do not care about runs.
-  EXPECT_EQ(store.Stats(0, 0, 299'900).stats.count, 3000);
 }
 
 TEST(TrendStore, AChannelNotReadForAWhileIsAGapInItsCurveOnly) {
