@@ -12,6 +12,19 @@ namespace {
 using namespace texts::trend;
 }  // namespace
 
+bool IsQtGuiOption(const QString& argument) {
+  static const QStringList kNames =
+      QStringLiteral(
+          "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowicon "
+          "qwindowtitle reverse session display geometry style stylesheet widgetcount "
+          "nograb dograb sync qmljsdebugger testability")
+          .split(u' ');
+  if (!argument.startsWith(u'-')) return false;
+  QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+  name = name.left(name.indexOf(u'='));
+  return kNames.contains(name);
+}
+
 std::optional<ChannelSet> ParseInputs(const QString& text) {
   ChannelSet set = 0;
   QStringList analog;

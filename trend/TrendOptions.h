@@ -34,5 +34,9 @@ struct TrendCommandLine {
 std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& arguments,
                                                       const TData& settings, QString& error);
 
+// Whether an argument is one of the options that QApplication takes from the
+// command line for itself (-platform, -style, -geometry and the like).
+bool IsQtGuiOption(const QString& argument);
+
 // "0-2,5,t": analog inputs by number or range, t for the internal temperature.
 std::optional<ChannelSet> ParseInputs(const QString& text);

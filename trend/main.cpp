@@ -1,7 +1,10 @@
 // qr360-trend: the analog inputs and the internal temperature as a live trend.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTextStream>
+#include <algorithm>
+#include <optional>
 
 #include "common/Settings.h"
 #include "trend/Trend.h"
@@ -9,40 +12,78 @@
 #include "ui/QtTranslations.h"
 #include "ui/TerminationSignals.h"
 
-int main(int argc, char** argv) {
-  TerminationSignals termination;  // before the polling thread starts
-  QApplication app(argc, argv);
+namespace {
+
+void NameTheProgram() {
   // The same settings folder as qr360 and qr360ctl.
-  QApplication::setApplicationName(QStringLiteral("qr360"));
-  QApplication::setApplicationDisplayName(QStringLiteral("QR-360 trend"));
-  QApplication::setApplicationVersion(QStringLiteral(QR360_VERSION));
-  InstallQtTranslations(app, QLocale());
+  QCoreApplication::setApplicationName(QStringLiteral("qr360"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QR360_VERSION));
+}
+
+struct ReadLine {
   TData settings;
-  LoadSettings(&settings, SettingsFilePath());
+  std::optional<TrendCommandLine> line;
   QString error;
-  const auto line = ParseTrendCommandLine(QApplication::arguments(), settings, error);
+};
+
+ReadLine ReadCommandLine() {
+  ReadLine r;
+  LoadSettings(&r.settings, SettingsFilePath());
+  r.line = ParseTrendCommandLine(QCoreApplication::arguments(), r.settings, r.error);
+  return r;
+}
+
+// The help, the version and a bad command line end here; nullopt when the
+// window is to open.
+std::optional<int> Answered(const ReadLine& r) {
   QTextStream out(stdout), err(stderr);
-  if (!line) {
-    err << error << Qt::endl;
+  if (!r.line) {
+    err << r.error << Qt::endl;
     return 2;
   }
-  if (line->action == TrendCommandLine::Action::kHelp) {
-    out << line->text;
+  if (r.line->action == TrendCommandLine::Action::kHelp) {
+    out << r.line->text;
     return 0;
   }
-  if (line->action == TrendCommandLine::Action::kVersion) {
-    out << QStringLiteral("qr360-trend ") << QApplication::applicationVersion() << Qt::endl;
+  if (r.line->action == TrendCommandLine::Action::kVersion) {
+    out << QStringLiteral("qr360-trend ") << QCoreApplication::applicationVersion() << Qt::endl;
     return 0;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TerminationSignals termination;  // before the polling thread starts
+  {
+    // The command line first without a display, which the help, the version
+    // and a bad option need none of; options of QApplication's own wait for it.
+    QCoreApplication core(argc, argv);
+    NameTheProgram();
+    const QStringList arguments = QCoreApplication::arguments();
+    const ReadLine r = ReadCommandLine();
+    const bool forQt = std::any_of(arguments.begin() + 1, arguments.end(), IsQtGuiOption);
+    if (r.line || !forQt) {
+      if (const auto code = Answered(r)) return *code;
+    }
+  }
+  QApplication app(argc, argv);
+  NameTheProgram();
+  QApplication::setApplicationDisplayName(QStringLiteral("QR-360 trend"));
+  InstallQtTranslations(app, QLocale());
+  const ReadLine r = ReadCommandLine();  // without the options QApplication took
+  if (const auto code = Answered(r)) return *code;
   termination.QuitOnSignal(&app);
-  TForm16 window(line->settings);
-  if (!line->openPath.isEmpty()) {
-    if (!window.Open(line->openPath, error)) {
-      err << error << Qt::endl;
+  TForm16 window(r.line->settings);
+  if (!r.line->openPath.isEmpty()) {
+    QString error;
+    if (!window.Open(r.line->openPath, error)) {
+      QTextStream(stderr) << error << Qt::endl;
       return 2;
     }
   } else {
-    window.Connect(settings, line->controls);
+    window.Connect(r.settings, r.line->controls);
   }
   window.show();
   return QApplication::exec();

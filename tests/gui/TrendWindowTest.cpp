@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -267,6 +268,48 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
     EXPECT_FALSE(ParseTrendCommandLine(c.args, settings, error)) << c.error;
     EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << qPrintable(error);
   }
+}
+
+// The help, the version and a bad option where there is no display (a
+// terminal over ssh); QApplication's own options still reach it.
+TEST(TrendCommandLine, AnswersWithoutADisplay) {
+  const struct {
+    QStringList args;
+    const char* platform;  // QT_QPA_PLATFORM, or none
+    int code;
+    const char *out, *err;
+  } cases[] = {
+      {{"--help"}, "xcb", 0, "Použití:", ""},
+      {{"--version"}, "xcb", 0, "qr360-trend ", ""},
+      {{"--interval", "50"}, "xcb", 2, "", "Neplatná perioda čtení: 50"},
+      {{"-platform", "offscreen", "--version"}, nullptr, 0, "qr360-trend ", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    if (c.platform != nullptr) env.insert("QT_QPA_PLATFORM", c.platform);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QR360_TREND_PATH, c.args);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << qPrintable(err);
+    EXPECT_EQ(p.exitCode(), c.code) << qPrintable(err);
+    if (*c.out == '\0') {
+      EXPECT_TRUE(out.isEmpty()) << qPrintable(out);
+    } else {
+      EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out))) << qPrintable(out);
+    }
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << qPrintable(err);
+  }
+  EXPECT_TRUE(IsQtGuiOption("-style=fusion"));
+  EXPECT_TRUE(IsQtGuiOption("--platform"));
+  EXPECT_FALSE(IsQtGuiOption("--interval"));
+  EXPECT_FALSE(IsQtGuiOption("style"));
 }
 
 }  // namespace
