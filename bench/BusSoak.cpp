@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "driver/CommandExchange.h"
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
@@ -91,9 +92,7 @@ void MaybeFault(SimProcess& sim, std::mt19937& rng, int windowMs, Tally& t) {
 bool Soak(uint8_t kind, int exchanges) {
   QTemporaryDir dir;
   SimProcess sim(dir.path().toStdString());
-  if (!sim.Started()) return false;
-  SetDriverDirectory(
-      PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+  if (!ServeOnCom1(sim, dir.path().toStdString())) return false;
   std::string ip = "127.0.0.1";
   TInitParams params{};
   params[0] = 1;

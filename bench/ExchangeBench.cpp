@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/BenchSupport.h"
 #include "driver/CommandExchange.h"
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
@@ -55,8 +56,10 @@ void BM_Simulator(benchmark::State& state, uint8_t kind, uint32_t baud, bool tra
     sim.Command("reg 62 " + std::to_string(baud == 115200 ? 8 : 4));
     sim.Command("power");
   }
-  SetDriverDirectory(
-      PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+  if (!ServeOnCom1(sim, dir.path().toStdString())) {
+    state.SkipWithError("qr360-sim did not start");
+    return;
+  }
   std::string ip = "127.0.0.1";
   TInitParams params{};
   params[0] = 1;

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench/PollingBench.h"
+#include "bench/BenchSupport.h"
 #include "connection/Inicializace.h"
 #include "driver/CommandExchange.h"
 #include "driverlibs/core/Frame.h"

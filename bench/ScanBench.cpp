@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "bench/BenchSupport.h"
 #include "connection/Inicializace.h"
 #include "ctl/Scan.h"
 #include "driver/CommandExchange.h"
@@ -31,8 +32,10 @@ void Scan256(benchmark::State& state, uint8_t kind) {
   sim.Command("reg 63 " + std::to_string(kModuleAddress));
   sim.Command("reg 62 " + std::to_string(kRateCode));
   sim.Command("power");
-  SetDriverDirectory(
-      PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+  if (!ServeOnCom1(sim, dir.path().toStdString())) {
+    state.SkipWithError("qr360-sim did not start");
+    return;
+  }
   std::string ip = "127.0.0.1";
   TInitParams params{};
   if (kind == kind::kLanConverter) {

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <chrono>
 
+#include "bench/BenchSupport.h"
 #include "config/RegisterMap.h"
 #include "config/Transfer.h"
 #include "connection/Inicializace.h"
@@ -21,8 +22,10 @@ void BM_DigitalWrite(benchmark::State& state, int baudCode, uint32_t baud) {
   SimProcess sim(dir.path().toStdString(), {"--wire-time"});
   sim.Command("reg 62 " + std::to_string(baudCode));
   sim.Command("power");
-  SetDriverDirectory(
-      PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + sim.Pty() + "\n"));
+  if (!ServeOnCom1(sim, dir.path().toStdString())) {
+    state.SkipWithError("qr360-sim did not start");
+    return;
+  }
   TData data{};
   SetDefaults(&data);
   ConnectionControls controls{"0", "1", "", "", baudCode, kind::kCom};

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/PollingBench.h"
+#include "bench/BenchSupport.h"
 #include "connection/Inicializace.h"
 #include "trend/Trend.h"
 #include "trend/TrendChart.h"

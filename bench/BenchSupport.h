@@ -1,5 +1,5 @@
-// What the benchmarks of polling windows share: the CPU time of this process
-// and the virtual module on the pseudo-terminal that COM1 names.
+// What the benchmarks share: the CPU time of this process and the virtual
+// module on the pseudo-terminal that COM1 names.
 #pragma once
 
 #include <sys/resource.h>
