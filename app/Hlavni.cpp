@@ -15,8 +15,8 @@
 #include "config/NastavAdr.h"
 #include "config/NastavDIO.h"
 #include "config/NastavIT.h"
+#include "connection/Inicializace.h"
 #include "connection/Pripojeni.h"
-#include "driver/Zxxx380.h"
 #include "live/OkamAIN.h"
 #include "live/OkamDIN.h"
 #include "live/OkamDOUT.h"
@@ -121,14 +121,10 @@ void TForm1::FormClose(bool interactive) {
       std::fprintf(stderr, "%s\n", qPrintable(error));
     }
   }
-  if (data_->Connected == 1 && data_->DriverHandle != 0) {
-    int32_t handle = data_->DriverHandle;
-    DriverDone(data_->InterfaceKind, handle);
-  }
+  CloseConnection(*data_);
   // A window still open when the program ends (it quits with a dialog
   // showing) keeps a pointer to the record until its event loop returns: the
   // record is retired, disconnected, and freed with the main window.
-  data_->Connected = 0;
   data_->DriverHandle = 0;
   retired_ = std::move(data_);
 }

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   if (!ServeOnCom1(sim, dir.path().toStdString())) return 1;
   TData data{};
   SetDefaults(&data);
-  ConnectionControls controls{"0", "1", "", "", 4, 0};  // COM1, address 0, 9600 Bd
+  const ConnectionSettings controls{
+      .interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4};  // COM1, address 0, 9600 Bd
   InitializeConnection(data, controls, [](const QString&, bool) {});
   if (data.Connected != 1) {
     std::fprintf(stderr, "cannot connect to qr360-sim\n");

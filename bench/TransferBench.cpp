@@ -28,7 +28,8 @@ void BM_DigitalWrite(benchmark::State& state, int baudCode, uint32_t baud) {
   }
   TData data{};
   SetDefaults(&data);
-  ConnectionControls controls{"0", "1", "", "", baudCode, kind::kCom};
+  const ConnectionSettings controls{
+      .interfaceKind = kind::kCom, .comPort = 1, .rateCode = static_cast<uint8_t>(baudCode)};
   InitializeConnection(data, controls, [](const QString&, bool) {});
   if (data.Connected != 1) {
     state.SkipWithError("cannot connect to qr360-sim");

@@ -147,7 +147,9 @@ int main(int argc, char** argv) {
   SetDefaults(&settings);
   TForm16 window(TrendSettings{100, kTwoInputs, 60'000});
   window.show();
-  window.Connect(settings, ConnectionControls{"0", "1", "", "", 4, 0});  // COM1, 0, 9600 Bd
+  window.Connect(
+      settings,
+      ConnectionSettings{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4});  // 9600 Bd
   // Connected and a first few ticks in.
   for (int i = 0; i < 50 && window.Store().Count() < 5; ++i) Run(100);
   if (window.Store().Count() < 5) {

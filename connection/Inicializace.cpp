@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "common/IntegerText.h"
 #include "connection/InicializaceTexts.h"
 #include "driver/CommandExchange.h"
 #include "driver/Cp1250.h"
@@ -15,18 +14,10 @@ QString StatusText(uint8_t kind, int32_t status) {
   return QString::fromStdString(DriverStatusText(kind, status));
 }
 
-// A UDP port or timeout: a number that, read as unsigned, is at most 65535.
-std::optional<uint32_t> UdpValue(const QString& text) {
-  const auto v = ParseInteger(text);
-  if (!v || static_cast<uint32_t>(*v) > 65535u) return std::nullopt;
-  return static_cast<uint32_t>(*v);
-}
-
-// Closes the connection just opened and keeps the handle the driver left.
-void CloseNew(TData& data, int32_t& handle) {
-  DriverDone(data.InterfaceKind, handle);
+// Closes the connection just opened.
+void CloseNew(TData& data, int32_t handle) {
   data.DriverHandle = handle;
-  data.Connected = 0;
+  CloseConnection(data);
 }
 
 }  // namespace
@@ -72,62 +63,53 @@ ParameterLayout LayoutForKind(const TData& data, int kind) {
   return l;
 }
 
-std::optional<OpenedInterface> OpenInterface(TData& data, ConnectionControls& c,
+void CloseConnection(TData& data) {
+  if (data.Connected == 1 && data.DriverHandle != 0) {
+    int32_t handle = data.DriverHandle;
+    DriverDone(data.InterfaceKind, handle);
+    data.DriverHandle = handle;
+  }
+  data.Connected = 0;
+}
+
+std::optional<OpenedInterface> OpenInterface(TData& data, const ConnectionSettings& settings,
                                              const StatusSink& show) {
   // 1. An open connection is closed before anything else.
-  if (data.Connected == 1 && data.DriverHandle != 0) {
-    int32_t old = data.DriverHandle;
-    DriverDone(data.InterfaceKind, old);
-    data.DriverHandle = old;
-    data.Connected = 0;
-  }
+  CloseConnection(data);
   show(texts::init::kInitRunning, true);
 
-  const auto address = static_cast<uint8_t>(ParseInteger(c.edit1).value_or(0) & 0xFF);
-  c.edit1 = QString::number(address);
-  const uint8_t rateCode = c.rateIndex < 0 ? 255 : static_cast<uint8_t>(c.rateIndex);
-  data.InterfaceKind = c.interfaceIndex < 0 ? kind::kNone : static_cast<uint8_t>(c.interfaceIndex);
+  data.InterfaceKind = settings.interfaceKind;
   data.InitParams.fill(0);
 
   std::string ipText;  // the IP text as the driver reads it during Init
   switch (data.InterfaceKind) {
-    case kind::kCom: {
-      const int32_t p = ParseInteger(c.edit2).value_or(1);
-      c.edit2 = QString::number(p & 0xFFFF);
-      data.ComPort = static_cast<uint8_t>(p & 0xFF);
-      data.InitParams[0] = p & 0xFFFF;
+    case kind::kCom:
+      data.ComPort = static_cast<uint8_t>(settings.comPort & 0xFF);
+      data.InitParams[0] = settings.comPort;
       break;
-    }
-    case kind::kIsa: {
-      // Four characters are taken as three hexadecimal digits and a suffix ("2A0h").
-      const QString text = c.edit2.size() == 4 ? u'$' + c.edit2.left(3) : QStringLiteral("$300");
-      const int32_t b = ParseInteger(text).value_or(0x300);
-      c.edit2 = IsaBaseText(static_cast<uint16_t>(b & 0xFFFF));
-      data.IsaBaseAddress = static_cast<uint16_t>(b & 0xFFFF);
-      data.InitParams[0] = b & 0xFFFF;
+    case kind::kIsa:
+      data.IsaBaseAddress = settings.isaBase;
+      data.InitParams[0] = settings.isaBase;
       break;
-    }
     case kind::kPci:
     case kind::kUsb:
       break;
     case kind::kLanConverter: {
-      if (c.edit2.isEmpty()) {
+      if (settings.ipAddress.isEmpty()) {
         show(texts::init::kBadIp, false);
         return std::nullopt;
       }
-      data.ConverterIpAddress = c.edit2;
-      const auto port = UdpValue(c.edit3);
-      if (!port) {
+      data.ConverterIpAddress = settings.ipAddress;
+      if (!settings.udpPort) {
         show(texts::init::kBadUdpPort, false);
         return std::nullopt;
       }
-      data.ConverterUdpPort = *port;
-      const auto timeout = UdpValue(c.edit4);
-      if (!timeout) {
+      data.ConverterUdpPort = *settings.udpPort;
+      if (!settings.udpTimeout) {
         show(texts::init::kBadUdpTimeout, false);
         return std::nullopt;
       }
-      data.ConverterUdpTimeout = *timeout;
+      data.ConverterUdpTimeout = *settings.udpTimeout;
       ipText = cp1250::FromUtf8(data.ConverterIpAddress.toStdString());
       StorePointerInBlock(data.InitParams.data(), ipText.c_str());
       data.InitParams[1] = static_cast<int32_t>(data.ConverterUdpPort);
@@ -153,13 +135,14 @@ std::optional<OpenedInterface> OpenInterface(TData& data, ConnectionControls& c,
   }
   data.Connected = 1;
 
+  const uint8_t rateCode = settings.rateCode;
   s = ConfigureRate(data.InterfaceKind, handle, rateCode);
   if (s != 0) {
     show(texts::init::kInitFailedPrefix + StatusText(data.InterfaceKind, s), false);
     CloseNew(data, handle);
     return std::nullopt;
   }
-  return OpenedInterface{handle, address, rateCode};
+  return OpenedInterface{handle, settings.moduleAddress, rateCode};
 }
 
 int32_t ConfigureRate(uint8_t kind, int32_t handle, uint8_t rateCode) {
@@ -179,9 +162,9 @@ uint8_t ReadIdentification(const ModuleTarget& target, QString& ident) {
   return 0;
 }
 
-void InitializeConnection(TData& data, ConnectionControls& c, const StatusSink& show,
+void InitializeConnection(TData& data, const ConnectionSettings& settings, const StatusSink& show,
                           ExchangeRetries* retries) {
-  const std::optional<OpenedInterface> opened = OpenInterface(data, c, show);
+  const std::optional<OpenedInterface> opened = OpenInterface(data, settings, show);
   if (!opened) return;
   int32_t handle = opened->handle;
   QString ident;

@@ -1,7 +1,6 @@
 // Initialising a connection: close the open one, load and start the driver of
 // the chosen interface, set the baud rate, identify the module, and store the
-// connection in the record. The dialog hands in its controls' contents and
-// gets back what its edits must show.
+// connection in the record.
 #pragma once
 
 #include <QString>
@@ -10,24 +9,14 @@
 
 #include "common/Dekl.h"
 #include "common/ModuleAccess.h"
-
-// What the connection dialog's controls hold.
-struct ConnectionControls {
-  QString edit1;            // module address
-  QString edit2;            // COM port, ISA base address or IP address
-  QString edit3;            // UDP port
-  QString edit4;            // UDP timeout
-  int rateIndex = -1;       // ComboBox1, -1 when no item is selected
-  int interfaceIndex = -1;  // ComboBox2, -1 when no item is selected
-};
+#include "connection/ConnectionSettings.h"
 
 // Shows a status line; repaintNow asks for the text to appear at once.
 using StatusSink = std::function<void(const QString& text, bool repaintNow)>;
 
-// Runs the initialisation on the record; the edits of controls are rewritten
-// with the values that were used. The identification's exchanges are repeated
-// as retries allows (the connection dialog gives none).
-void InitializeConnection(TData& data, ConnectionControls& controls, const StatusSink& show,
+// Runs the initialisation on the record. The identification's exchanges are
+// repeated as retries allows (the connection dialog gives none).
+void InitializeConnection(TData& data, const ConnectionSettings& settings, const StatusSink& show,
                           ExchangeRetries* retries = nullptr);
 
 // The first steps of the initialisation: the open connection closed, the
@@ -39,8 +28,12 @@ struct OpenedInterface {
   uint8_t address = 0;
   uint8_t rateCode = 0;
 };
-std::optional<OpenedInterface> OpenInterface(TData& data, ConnectionControls& controls,
+std::optional<OpenedInterface> OpenInterface(TData& data, const ConnectionSettings& settings,
                                              const StatusSink& show);
+
+// Closes the record's open connection (DriverDone); the record keeps the
+// handle as the driver left it and is no longer connected.
+void CloseConnection(TData& data);
 
 // Sets the driver of an open connection to a baud rate code; the driver's status.
 int32_t ConfigureRate(uint8_t kind, int32_t handle, uint8_t rateCode);

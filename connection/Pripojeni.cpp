@@ -9,6 +9,7 @@
 #include <QShowEvent>
 
 #include "common/TextDisplay.h"
+#include "connection/ConnectionControls.h"
 #include "connection/Inicializace.h"
 #include "connection/InicializaceTexts.h"
 #include "driver/ValueEncodings.h"
@@ -110,7 +111,7 @@ void TForm2::Button1Click() {
   // Text typed into the rate list selects no item unless it is one of them.
   c.rateIndex = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
   c.interfaceIndex = ComboBox2->currentIndex();
-  InitializeConnection(*data_, c, [this](const QString& text, bool repaintNow) {
+  InitializeConnection(*data_, TakeControls(c), [this](const QString& text, bool repaintNow) {
     Panel1->setText(DisplayText(text));
     if (repaintNow) Panel1->repaint();
   });

@@ -4,10 +4,12 @@
 
 #include "common/IntegerText.h"
 #include "ctl/Commands.h"
-#include "ctl/ConnectionOptions.h"
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
+#include "session/CommandLine.h"
+#include "session/ConnectionOptions.h"
+#include "session/SessionTexts.h"
 
 namespace {
 
@@ -24,6 +26,22 @@ const Command* FindCommand(const QStringList& args) {
     if (!best || c.words.size() > best->words.size()) best = &c;
   }
   return best;
+}
+
+// The message for arguments that open with no command: the command nearest to
+// their first words, or the list of commands.
+QString UnknownCommandText(const QStringList& args) {
+  QString given = args.value(1), meant;
+  for (const Command& c : Commands()) {
+    const QString words = args.mid(1, c.words.size()).join(u' ');
+    const auto near = NearestName(words, {c.words.join(u' ')});
+    if (near && near->size() > meant.size()) {
+      given = words;
+      meant = *near;
+    }
+  }
+  return kUnknownCommand.arg(given) +
+         (meant.isEmpty() ? kCommandList : texts::session::kDidYouMean.arg(meant));
 }
 
 QString Overview() {
@@ -72,8 +90,7 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   }
   const Command* command = FindCommand(arguments);
   if (command == nullptr) {
-    err << kUnknownCommand << arguments.mid(1).join(u' ') << Qt::endl
-        << kMissingCommand << Qt::endl;
+    err << UnknownCommandText(arguments) << Qt::endl;
     return exitcode::kUsage;
   }
 
@@ -81,7 +98,7 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   parser.setApplicationDescription(command->summary);
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                      help::kOptHelp);
+                                      texts::session::kOptHelp);
   parser.addOption(helpOption);
   parser.addOption({QStringLiteral("json"), help::kOptJson});
   parser.addOption({QStringLiteral("retries"), help::kOptRetries, QStringLiteral("N")});
@@ -96,18 +113,11 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   if (!parsed && NegativeNumbersOnly(parser.unknownOptionNames()))
     parsed = parser.parse(WithNegativeNumbersPositional(rest));
   if (!parsed) {
-    err << (parser.unknownOptionNames().isEmpty()
-                ? kMissingOptionValue
-                : kUnknownOption + parser.unknownOptionNames().join(u' '))
-        << Qt::endl;
+    err << ParseErrorText(parser) << Qt::endl;
     return exitcode::kUsage;
   }
   if (parser.isSet(helpOption)) {
-    out << parser.helpText()
-               .replace(QStringLiteral("Usage:"), help::kUsageHeading)
-               .replace(QStringLiteral("[options]"), help::kOptionsPlaceholder)
-               .replace(QStringLiteral("Options:"), help::kOptionsHeading)
-               .replace(QStringLiteral("Arguments:"), help::kArgumentsHeading);
+    out << CzechHelpText(parser);
     return exitcode::kOk;
   }
   const QStringList positional = parser.positionalArguments();
@@ -126,8 +136,8 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   }
 
   QString error;
-  const auto controls = ControlsFor(settings, ConnectionArgsOf(parser), error);
-  if (!controls) {
+  const auto connection = SettingsFor(settings, ConnectionArgsOf(parser), error);
+  if (!connection) {
     err << error << Qt::endl;
     return exitcode::kUsage;
   }
@@ -136,7 +146,7 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
                          .json = parser.isSet(QStringLiteral("json")),
                          .retries = retries,
                          .settings = settings,
-                         .controls = *controls,
+                         .connection = *connection,
                          .out = out,
                          .err = err};
   return command->run(context);

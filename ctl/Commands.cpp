@@ -2,7 +2,7 @@
 
 #include "common/StatusLine.h"
 #include "ctl/ExitCode.h"
-#include "ctl/Session.h"
+#include "session/Session.h"
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> all = [] {
@@ -18,7 +18,7 @@ const std::vector<Command>& Commands() {
 
 bool ConnectOrReport(Session& session, CommandContext& c) {
   QString message;
-  if (session.Connect(c.controls, message)) return true;
+  if (session.Connect(c.connection, message)) return true;
   c.err << message << Qt::endl;
   return false;
 }

@@ -10,17 +10,17 @@
 #include <functional>
 
 #include "common/Dekl.h"
-#include "connection/Inicializace.h"
+#include "connection/ConnectionSettings.h"
 
 class Session;
 
 struct CommandContext {
   const QCommandLineParser& parser;
-  QStringList args;             // the positional arguments after the command words
-  bool json = false;            // --json
-  int retries = 0;              // --retries: repeats of an exchange that got no good answer
-  TData settings;               // the settings file's connection
-  ConnectionControls controls;  // the settings with the connection options over them
+  QStringList args;               // the positional arguments after the command words
+  bool json = false;              // --json
+  int retries = 0;                // --retries: repeats of an exchange that got no good answer
+  TData settings;                 // the settings file's connection
+  ConnectionSettings connection;  // the settings with the connection options over them
   QTextStream& out;
   QTextStream& err;
 };

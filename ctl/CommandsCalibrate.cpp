@@ -18,7 +18,7 @@
 #include "ctl/ExitCode.h"
 #include "ctl/Interrupt.h"
 #include "ctl/OperatorInput.h"
-#include "ctl/Session.h"
+#include "session/Session.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ctl/ExitCode.h"
 #include "ctl/RegularFile.h"
 #include "ctl/RestorePlan.h"
-#include "ctl/Session.h"
+#include "session/Session.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/Ports.h"
-#include "ctl/Session.h"
 #include "driver/Zxxx380.h"
+#include "session/Session.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // dout set and status clear.
 #include <QJsonObject>
 
+#include "common/MaskText.h"
 #include "ctl/Commands.h"
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
-#include "ctl/MaskText.h"
-#include "ctl/Session.h"
 #include "live/OutputWrite.h"
+#include "session/Session.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "common/StatusLine.h"
 #include "connection/InicializaceTexts.h"
 #include "ctl/Commands.h"
-#include "ctl/CsvDialect.h"
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/Interrupt.h"
 #include "ctl/Scan.h"
-#include "ctl/Session.h"
 #include "driver/ValueEncodings.h"
+#include "session/CsvDialect.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -61,20 +61,20 @@ int Scan(CommandContext& c) {
   }
   const auto dialect = CsvDialectNamed(c.parser.value("csv-dialect"));
   if (!dialect) {
-    c.err << kBadDialect << c.parser.value("csv-dialect") << Qt::endl;
+    c.err << kBadDialect.arg(c.parser.value("csv-dialect")) << Qt::endl;
     return exitcode::kUsage;
   }
 
   Session session(c.settings, c.retries);
   QString message;
-  if (!session.OpenInterface(c.controls, message)) {
+  if (!session.OpenInterface(c.connection, message)) {
     c.err << message << Qt::endl;
     return exitcode::kConnection;
   }
   const uint8_t kind = session.Data().InterfaceKind;
 
   // The chosen rate first, then the others.
-  std::vector<uint8_t> rates{static_cast<uint8_t>(c.controls.rateIndex)};
+  std::vector<uint8_t> rates{c.connection.rateCode};
   if (c.parser.isSet("all-rates")) {
     if (kind == kind::kLanConverter) {
       c.err << kScanOneRateOnLan << Qt::endl;

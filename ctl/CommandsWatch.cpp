@@ -3,25 +3,26 @@
 #include <QJsonObject>
 
 #include "common/IntegerText.h"
+#include "common/MaskText.h"
 #include "common/StatusLine.h"
 #include "ctl/Commands.h"
-#include "ctl/CsvDialect.h"
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/DeferredCsvFile.h"
 #include "ctl/ExitCode.h"
 #include "ctl/Interrupt.h"
-#include "ctl/MaskText.h"
-#include "ctl/Session.h"
 #include "ctl/TickSchedule.h"
 #include "ctl/WatchFormat.h"
-#include "driver/ValueEncodings.h"
+#include "live/ValueWord.h"
+#include "session/InputList.h"
+#include "session/Intervals.h"
+#include "session/Session.h"
+#include "session/SessionTexts.h"
+#include "session/WatchCsv.h"
 
 namespace {
 
 using namespace texts::ctl;
-
-constexpr int kMostIntervalMs = 3600000;
 
 void AddOptions(QCommandLineParser& p) {
   p.addOptions({
@@ -35,24 +36,21 @@ void AddOptions(QCommandLineParser& p) {
   });
 }
 
-double Decoded(const TCommandBytes& b) {
-  return DecodeDecimal(b[1], b[2], b[3], b[4]);
-}
-
 QJsonObject SampleJson(const QDateTime& time, int64_t elapsedMs, const WatchSample& s,
-                       const WatchUnits& u, const QString& errorText) {
+                       const WatchColumns& c, const QString& errorText) {
   QJsonObject o{{"time", IsoLocalTime(time)}, {"elapsedMs", static_cast<qint64>(elapsedMs)}};
   if (s.status != 0) {
     o.insert("error", errorText);
     return o;
   }
-  for (size_t i = 0; i < s.ain.size(); ++i) {
-    const QString name = QStringLiteral("ain%1").arg(u.inputs[i]);
-    o.insert(name, Decoded(s.ain[i]));
-    o.insert(name + QStringLiteral("Unit"), u.ain[i]);
+  for (int ch = 0; ch < kAnalogInputCount; ++ch) {
+    if (!HasChannel(s.values.read, ch)) continue;
+    const QString name = QStringLiteral("ain%1").arg(ch);
+    o.insert(name, RawValue(s.values.raw[ch]));
+    o.insert(name + QStringLiteral("Unit"), c.units[ch]);
   }
-  o.insert("temperature", Decoded(s.temperature));
-  o.insert("temperatureUnit", u.temperature);
+  o.insert("temperature", RawValue(s.values.raw[kTemperatureChannel]));
+  o.insert("temperatureUnit", c.units[kTemperatureChannel]);
   o.insert("din", MaskText(s.din));
   o.insert("status", MaskText(s.statusRegister));
   return o;
@@ -61,20 +59,28 @@ QJsonObject SampleJson(const QDateTime& time, int64_t elapsedMs, const WatchSamp
 // What the options ask for; nullopt after a message for a bad value.
 struct WatchPlan {
   int intervalMs = 500;
-  int count = -1;  // -1: until Ctrl-C
-  std::vector<uint8_t> inputs{0};
+  int count = -1;                               // -1: until Ctrl-C
+  ChannelSet channels = 1u | kTemperatureOnly;  // input 0 and the temperature
   CsvDialect dialect;
 };
 
 std::optional<WatchPlan> PlanOf(CommandContext& c) {
-  WatchPlan plan{500, -1, {0}, *CsvDialectNamed(QString())};
+  WatchPlan plan{500, -1, 1u | kTemperatureOnly, MachineCsv()};
   const auto fail = [&](const QString& message, const QString& option) {
     c.err << message << c.parser.value(option) << Qt::endl;
     return std::nullopt;
   };
+  const auto failWith = [&](const QString& message) {
+    c.err << message << Qt::endl;
+    return std::nullopt;
+  };
   if (c.parser.isSet("interval")) {
-    const auto v = ParseInteger(c.parser.value("interval"));
-    if (!v || *v < 1 || *v > kMostIntervalMs) return fail(kBadInterval, "interval");
+    const QString text = c.parser.value("interval");
+    const auto v = ParseInteger(text);
+    if (!v || *v < kShortestWatchIntervalMs || *v > kLongestIntervalMs)
+      return failWith(texts::session::kBadInterval.arg(text)
+                          .arg(kShortestWatchIntervalMs)
+                          .arg(kLongestIntervalMs));
     plan.intervalMs = *v;
   }
   if (c.parser.isSet("count")) {
@@ -84,12 +90,14 @@ std::optional<WatchPlan> PlanOf(CommandContext& c) {
   }
   if (c.parser.isSet("once")) plan.count = 1;
   if (c.parser.isSet("inputs")) {
-    const auto inputs = ParseInputList(c.parser.value("inputs"));
-    if (!inputs) return fail(kBadInputs, "inputs");
-    plan.inputs = *inputs;
+    QString error;
+    const auto inputs =
+        ParseInputList(c.parser.value("inputs"), TemperatureInList::kRefused, error);
+    if (!inputs) return failWith(error);
+    plan.channels = *inputs | kTemperatureOnly;
   }
   const auto dialect = CsvDialectNamed(c.parser.value("csv-dialect"));
-  if (!dialect) return fail(kBadDialect, "csv-dialect");
+  if (!dialect) return failWith(kBadDialect.arg(c.parser.value("csv-dialect")));
   plan.dialect = *dialect;
   if (c.parser.isSet("append") && !c.parser.isSet("csv")) {
     c.err << kAppendWithoutCsv << Qt::endl;
@@ -114,10 +122,11 @@ int Watch(CommandContext& c) {
   const ModuleTarget target = s.Target();
   Interrupt interrupt;
   ExchangeStats stats;
-  WatchUnits units;
-  if (const uint8_t status = ReadWatchUnits(target, stats, plan->inputs, units))
+  WatchColumns columns;
+  if (const uint8_t status = ReadWatchUnits(target, stats, plan->channels, columns))
     return ReportStatus(c, s, status);
-  csv.SetHeader(CsvHeader(plan->dialect, units));
+  csv.SetHeader(WatchCsvHeader(plan->dialect, columns));
+  TCsvClock clock;
 
   QElapsedTimer since;
   since.start();
@@ -127,21 +136,23 @@ int Watch(CommandContext& c) {
   for (int tick = 0; plan->count < 0 || tick < plan->count; ++tick) {
     const QDateTime now = QDateTime::currentDateTime();
     const int64_t elapsed = since.elapsed();
-    const WatchSample sample = ReadWatchSample(target, stats, plan->inputs);
+    const WatchSample sample = ReadWatchSample(target, stats, plan->channels);
     lastStatus = sample.status;
     const QString errorText = sample.status ? StatusLine(kind, sample.status) : QString();
+    const WatchRow row{now.toMSecsSinceEpoch(), elapsed,  sample.values, sample.din,
+                       sample.statusRegister,   errorText};
     // The file is made when the module has answered, whatever its answer.
-    if (toCsv && !csv.Add(CsvRow(plan->dialect, now, elapsed, sample, units, errorText),
+    if (toCsv && !csv.Add(WatchCsvRow(plan->dialect, columns, row, clock),
                           sample.status == 0 || IsModuleStatus(sample.status))) {
       csvFailed = true;
       break;
     }
     if (c.json) {
-      c.out << QJsonDocument(SampleJson(now, elapsed, sample, units, errorText))
+      c.out << QJsonDocument(SampleJson(now, elapsed, sample, columns, errorText))
                    .toJson(QJsonDocument::Compact)
             << Qt::endl;
     } else {
-      c.out << WatchLine(now, sample, units, errorText, QLocale()) << Qt::endl;
+      c.out << WatchLine(now, sample, columns, errorText, QLocale()) << Qt::endl;
     }
     if (plan->count >= 0 && tick + 1 >= plan->count) break;
     if (interrupt.WaitMicros(schedule.WaitAfterTick(since.nsecsElapsed() / 1000))) break;

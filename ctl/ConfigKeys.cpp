@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "common/IntegerText.h"
+#include "common/MaskText.h"
 #include "config/InputRanges.h"
 #include "config/RegisterMap.h"
-#include "ctl/ConnectionOptions.h"
 #include "ctl/CtlTexts.h"
-#include "ctl/MaskText.h"
 #include "driver/ValueEncodings.h"
+#include "session/ConnectionOptions.h"
 
 namespace {
 

@@ -14,26 +14,11 @@ inline const QString kOverviewFooter = QStringLiteral(
     "Návratové kódy: 0 úspěch, 1 modul ohlásil chybu (config load --dry-run: modul se liší), "
     "2 chybné použití nebo soubor, 3 chyba připojení, 130 přerušeno (Ctrl-C při hledání).");
 
-// Qt's own headings and placeholders in the program's language.
-inline const QString kUsageHeading = QStringLiteral("Použití:");
-inline const QString kOptionsHeading = QStringLiteral("Volby:");
-inline const QString kArgumentsHeading = QStringLiteral("Argumenty:");
-inline const QString kOptionsPlaceholder = QStringLiteral("[volby]");
-
 // Options of every command.
-inline const QString kOptHelp = QStringLiteral("Tato nápověda.");
 inline const QString kOptJson = QStringLiteral("Výstup ve formátu JSON.");
 inline const QString kOptRetries = QStringLiteral(
     "Kolikrát opakovat výměnu, na kterou modul neodpověděl nebo odpověděl chybně (2). "
     "Odmítnutí modulem se neopakuje.");
-inline const QString kOptInterface = QStringLiteral("Rozhraní: com, isa, pci, usb nebo lan.");
-inline const QString kOptPort = QStringLiteral("Číslo portu COMx.");
-inline const QString kOptBase = QStringLiteral("Bázová adresa karty KD-380 (šestnáctkově, 300h).");
-inline const QString kOptIp = QStringLiteral("IP adresa konvertoru LAN.");
-inline const QString kOptUdpPort = QStringLiteral("UDP port konvertoru LAN.");
-inline const QString kOptTimeout = QStringLiteral("UDP timeout konvertoru LAN v ms (1 až 65535).");
-inline const QString kOptAddress = QStringLiteral("Adresa modulu 0-255.");
-inline const QString kOptBaud = QStringLiteral("Rychlost v Bd (600 až 115200).");
 
 // identify, ports.
 inline const QString kIdentify = QStringLiteral("Jméno a verze modulu.");

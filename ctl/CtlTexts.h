@@ -6,21 +6,13 @@
 
 namespace texts::ctl {
 // The command line.
-inline const QString kUnknownCommand = QStringLiteral("Neznámý příkaz: ");
-inline const QString kMissingCommand = QStringLiteral(
-    "Chybí příkaz. Příkazy: identify, ports, scan, config get|set|save|load, "
+// "%1": the word given where a command belongs.
+inline const QString kUnknownCommand = QStringLiteral("Neznámý příkaz %1");
+inline const QString kCommandList = QStringLiteral(
+    ". Příkazy: identify, ports, scan, config get|set|save|load, "
     "watch, dout set, status clear, calibrate, trace. Nápověda: qr360ctl PŘÍKAZ --help");
 inline const QString kUnexpectedArgument = QStringLiteral("Nadbytečný argument: ");
-inline const QString kMissingOptionValue = QStringLiteral("Chybí hodnota volby.");
-inline const QString kUnknownOption = QStringLiteral("Neznámá volba: ");
 inline const QString kBadRetries = QStringLiteral("Neplatný počet opakování: ");
-
-// Connection options.
-inline const QString kBadInterface = QStringLiteral("Neplatné rozhraní: ");
-inline const QString kBadAddress = QStringLiteral("Neplatná adresa modulu: ");
-inline const QString kBadBaud = QStringLiteral("Neplatná rychlost: ");
-inline const QString kBadPort = QStringLiteral("Neplatné číslo portu: ");
-inline const QString kBadBase = QStringLiteral("Neplatná bázová adresa: ");
 
 // config set, load.
 inline const QString kPowerOnNote =
@@ -121,10 +113,8 @@ inline const QString kBadRange = QStringLiteral("Neplatný rozsah adres: ");
 inline const QString kBadWait = QStringLiteral("Neplatné čekání: ");
 
 // watch.
-inline const QString kBadInterval = QStringLiteral("Neplatný interval: ");
 inline const QString kBadCount = QStringLiteral("Neplatný počet: ");
-inline const QString kBadInputs = QStringLiteral("Neplatný seznam vstupů: ");
-inline const QString kBadDialect = QStringLiteral("Neznámý formát CSV: ");
+inline const QString kBadDialect = QStringLiteral("Neznámý formát CSV %1; platné: machine, cs");
 inline const QString kAppendWithoutCsv = QStringLiteral("--append patří k --csv.");
 inline const QString kCsvNotWritten =
     QStringLiteral("Soubor CSV nezapsán, modul na žádné čtení neodpověděl: ");

@@ -4,18 +4,19 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "common/MaskText.h"
 #include "common/NumberText.h"
 #include "config/RegisterMap.h"
 #include "ctl/ConfigKeys.h"
-#include "ctl/MaskText.h"
 #include "ctl/TraceTexts.h"
 #include "ctl/WatchFormat.h"
 #include "driver/CommandExchange.h"
 #include "driver/Cp1250.h"
 #include "driver/ValueEncodings.h"
 #include "driverlibs/core/StatusTexts.h"
-#include "live/AnalogPoll.h"
+#include "live/Channels.h"
 #include "live/LiveTexts.h"
+#include "live/ValueWord.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ DecodedExchange TraceDecoder::Decode(const trace::Exchange& e) {
         d.command = kInput.arg(int{sub});
         // The range register of input n is register n.
         const auto range = Known(address, static_cast<uint8_t>(regs::kAinRange + sub));
-        measured(range ? RangeUnit(*range & 0x1F) : QString());
+        measured(range ? ChannelUnit(0, *range) : QString());
       } else if (sub == channel::kThermometer) {
         d.command = kThermometer;
         const auto t = Known(address, regs::kThermometer);

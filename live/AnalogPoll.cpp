@@ -1,27 +1,27 @@
 #include "live/AnalogPoll.h"
 
 #include "common/ModuleAccess.h"
-#include "common/NumberText.h"
 #include "common/StatusLine.h"
 #include "config/InputRanges.h"
-#include "config/RegisterMap.h"
-#include "driver/ValueEncodings.h"
-#include "live/LiveTexts.h"
+#include "live/ValueWord.h"
 
 namespace {
-
-constexpr int kSignificantDigits = 8;
-constexpr uint8_t kInput0 = 0;
-
+// Input 0 and the internal temperature.
+constexpr ChannelSet kShown = 1u | kTemperatureOnly;
 }  // namespace
 
-QString ValueText(const TCommandBytes& bytes, const QLocale& locale) {
-  const float value = static_cast<float>(DecodeDecimal(bytes[1], bytes[2], bytes[3], bytes[4]));
-  return NumberText(value, DecimalPlaces(bytes[4]), kSignificantDigits, locale);
+bool TAnalogPoll::ConfigurationRead() const {
+  return reading_.Known(kShown);
 }
 
-QString RangeUnit(uint8_t rangeCode) {
-  return rangeCode < kInputRangeCount ? InputRanges()[rangeCode].unit : QString();
+uint8_t TAnalogPoll::RangeCode() const {
+  const auto reg = reading_.UnitRegister(0);
+  return reg ? InputRangeCode(*reg) : kNoRangeCode;
+}
+
+uint8_t TAnalogPoll::TemperatureUnitIndex() const {
+  const auto reg = reading_.UnitRegister(kTemperatureChannel);
+  return reg ? *reg & 0x01 : kNoTemperatureUnit;
 }
 
 AnalogShown TAnalogPoll::Tick(const TData* data, const AnalogTickIo& io) {
@@ -30,38 +30,25 @@ AnalogShown TAnalogPoll::Tick(const TData* data, const AnalogTickIo& io) {
 
   io.enableTimer(false);
   const ModuleTarget target{data->InterfaceKind, data->DriverHandle, address_};
-  TCommandBytes bytes{};
   QString statusText;
   // Every exchange fetches its status text, also on success.
-  const auto exchange = [&](uint8_t command, uint8_t subCode) {
+  const ReadingExchange exchange = [&](uint8_t command, uint8_t subCode, TCommandBytes& bytes) {
     const uint8_t status = Exchange(target, command, subCode, bytes);
     statusText = StatusLine(target.kind, status);
     return status;
   };
-  const auto stop = [&] {
+  // The parameter bytes start at zero and carry from one exchange of the tick
+  // to the next, as the module sees them.
+  TCommandBytes bytes{};
+  InputValues values;
+  if (reading_.ReadUnits(kShown, bytes, exchange) != 0 ||
+      TInputReading::ReadValues(kShown, bytes, exchange, values, io.processMessages) != 0) {
     io.enableTimer(true);
     return AnalogShown{statusText, {}, {}};
-  };
-
-  if (!configRead_) {
-    bytes = {0, regs::kAinRange, regs::kAinRange, 0, 0};
-    if (exchange(cmd::ReadRegister, 0) != 0) return stop();
-    rangeCode_ = bytes[3] & 0x1F;
-    bytes = {0, regs::kThermometer, regs::kThermometer, 0, 0};
-    if (exchange(cmd::ReadRegister, 0) != 0) return stop();
-    temperatureUnit_ = bytes[3] & 0x01;
-    configRead_ = true;
   }
-
-  io.processMessages();
-  if (exchange(cmd::ReadChannel, kInput0) != 0) return stop();
-  const QString input = ValueText(bytes, locale_) + u' ' + RangeUnit(rangeCode_);
-
-  io.processMessages();
-  if (exchange(cmd::ReadChannel, channel::kThermometer) != 0) return stop();
-  const QString temperature =
-      ValueText(bytes, locale_) + u' ' + texts::live::kTemperatureUnits[temperatureUnit_];
-
   io.enableTimer(true);
-  return AnalogShown{statusText, input, temperature};
+  const auto shown = [&](int channel) {
+    return RawText(values.raw[channel], locale_) + u' ' + reading_.Unit(channel);
+  };
+  return AnalogShown{statusText, shown(0), shown(kTemperatureChannel)};
 }

@@ -11,6 +11,7 @@
 
 #include "common/Dekl.h"
 #include "driver/CommandExchange.h"
+#include "live/InputReading.h"
 
 // What the window lets happen inside a tick: it processes pending messages
 // twice (before each value read) and switches its timer off for the tick.
@@ -42,21 +43,12 @@ class TAnalogPoll {
   // exchange of the tick to the next, as the module sees them.
   AnalogShown Tick(const TData* data, const AnalogTickIo& io);
 
-  bool ConfigurationRead() const { return configRead_; }
-  uint8_t RangeCode() const { return rangeCode_; }
-  uint8_t TemperatureUnitIndex() const { return temperatureUnit_; }
+  bool ConfigurationRead() const;
+  uint8_t RangeCode() const;
+  uint8_t TemperatureUnitIndex() const;
 
  private:
   QLocale locale_;
   uint8_t address_ = 0;
-  bool configRead_ = false;
-  uint8_t rangeCode_ = kNoRangeCode;
-  uint8_t temperatureUnit_ = kNoTemperatureUnit;
+  TInputReading reading_;
 };
-
-// The decimal number in parameter bytes 2..5, kept as the module's 32-bit
-// floating-point value, as text with the number's own decimals.
-QString ValueText(const TCommandBytes& bytes, const QLocale& locale);
-
-// The unit shown after the value of input 0 for a range code (0..32).
-QString RangeUnit(uint8_t rangeCode);

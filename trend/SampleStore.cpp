@@ -190,7 +190,7 @@ bool TSampleStore::Append(const TrendSample& s) {
   c.columns.elapsed.push_back(s.elapsedMs);
   c.columns.wall.push_back(s.wallMs);
   c.columns.status.push_back(s.status);
-  for (int ch = 0, slot = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0, slot = 0; ch < kInputChannels; ++ch) {
     if (!HasChannel(c.channels, ch)) continue;
     const uint32_t raw = s.Ok() ? s.raw[ch] : 0;
     c.columns.raw.push_back(raw);
@@ -270,7 +270,7 @@ TrendSample TSampleStore::SampleOf(const Chunk& chunk, const Columns& c, int i) 
   s.wallMs = c.wall[i];
   s.status = c.status[i];
   s.channels = chunk.channels;
-  for (int ch = 0, slot = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0, slot = 0; ch < kInputChannels; ++ch) {
     if (HasChannel(chunk.channels, ch))
       s.raw[ch] = c.raw[static_cast<size_t>(i) * chunk.slotCount + slot++];
   }

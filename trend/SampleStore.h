@@ -21,7 +21,8 @@
 #include <optional>
 #include <vector>
 
-#include "trend/Channels.h"
+#include "live/Channels.h"
+#include "live/ValueWord.h"
 #include "trend/RunningStats.h"
 
 class QTemporaryFile;
@@ -34,7 +35,7 @@ struct TrendSample {
   // status that failed the tick (StatusNumber), and no value is kept.
   uint16_t status = 0;
   ChannelSet channels = 0;                     // the channels the tick read (or was to read)
-  std::array<uint32_t, kTrendChannels> raw{};  // value words of the channels read
+  std::array<uint32_t, kInputChannels> raw{};  // value words of the channels read
   bool Ok() const { return status == 0; }
 };
 
@@ -138,7 +139,7 @@ class TSampleStore {
   int64_t count_ = 0;
   int64_t failed_ = 0;
   ChannelSet recorded_ = 0;
-  std::array<QString, kTrendChannels> units_;
+  std::array<QString, kInputChannels> units_;
   int64_t startWallMs_ = 0;
   std::vector<QString> statusTexts_;
   std::vector<int64_t> runStarts_;  // first sample of each run after the first

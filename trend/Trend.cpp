@@ -22,8 +22,9 @@
 
 #include "common/NumberText.h"
 #include "common/StatusLine.h"
-#include "connection/Inicializace.h"
+#include "connection/ConnectionSettings.h"
 #include "connection/InicializaceTexts.h"
+#include "session/Intervals.h"
 #include "trend/TrendChart.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendTexts.h"
@@ -67,7 +68,7 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   auto* channels = new QHBoxLayout();
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     const QByteArray name = "CheckBox" + QByteArray::number(ch + 1);
     CheckBoxes[ch] = MakeCheckBox(central, name.constData(), kChannelNames[ch]);
     CheckBoxes[ch]->setChecked(HasChannel(options.channels, ch));
@@ -83,7 +84,7 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
   controls->addWidget(MakeLabel(central, "Label1", kInterval));
   SpinBox1 = new QSpinBox(central);
   SpinBox1->setObjectName(QStringLiteral("SpinBox1"));
-  SpinBox1->setRange(kShortestTrendIntervalMs, 3'600'000);
+  SpinBox1->setRange(kShortestTrendIntervalMs, kLongestIntervalMs);
   SpinBox1->setSingleStep(100);
   SpinBox1->setValue(std::max(options.intervalMs, kShortestTrendIntervalMs));
   controls->addWidget(SpinBox1);
@@ -173,9 +174,9 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
 
 TForm16::~TForm16() = default;  // the poller closes the connection on its thread
 
-void TForm16::Connect(const TData& settings, const ConnectionControls& controls) {
+void TForm16::Connect(const TData& settings, const ConnectionSettings& connection) {
   SetPanel(kStatusPanel, u' ' + texts::init::kInitRunning);
-  poller_ = std::make_unique<TTrendPoller>(settings, controls, this,
+  poller_ = std::make_unique<TTrendPoller>(settings, connection, this,
                                            [this](const TrendTick& t) { TickArrived(t); });
   connect(SpinBox1, &QSpinBox::valueChanged, this, [this](int ms) { poller_->SetInterval(ms); });
   poller_->Start(SpinBox1->value(), Shown());
@@ -193,7 +194,7 @@ bool TForm16::Open(const QString& path, QString& error) {
   recorded_ = true;
   setWindowTitle(kCaption + QStringLiteral(" – ") + QFileInfo(path).fileName());
   const ChannelSet present = store_->RecordedChannels();
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     const QSignalBlocker block(CheckBoxes[ch]);
     CheckBoxes[ch]->setEnabled(HasChannel(present, ch));
     CheckBoxes[ch]->setChecked(HasChannel(present, ch));
@@ -210,7 +211,7 @@ bool TForm16::Open(const QString& path, QString& error) {
 
 ChannelSet TForm16::Shown() const {
   ChannelSet set = 0;
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     if (CheckBoxes[ch]->isChecked()) set |= static_cast<ChannelSet>(1u << ch);
   }
   return set;
@@ -236,7 +237,7 @@ int64_t TForm16::Latest() const {
 void TForm16::TickArrived(const TrendTick& tick) {
   if (recorded_) return;
   if (store_->Count() == 0) store_->SetStartWallMs(tick.wallMs - tick.elapsedMs);
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     if (HasChannel(tick.unitsRead, ch)) store_->SetUnit(ch, tick.units[ch]);
   }
   if (!tick.ident.isEmpty()) {
@@ -285,7 +286,7 @@ void TForm16::Update(bool everything) {
     curves.toMs = to;
     curves.startWallMs = store_->StartWallMs();
     curves.shown = shown;
-    for (int ch = 0; ch < kTrendChannels; ++ch) {
+    for (int ch = 0; ch < kInputChannels; ++ch) {
       curves.units[ch] = store_->Unit(ch);
       if (HasChannel(shown, ch)) curves.curves[ch] = store_->Trace(ch, from, to, width);
     }
@@ -310,19 +311,19 @@ void TForm16::ShowNumbers() {
   Timer2->stop();
   sinceNumbers_.start();
   const ChannelSet shown = Shown();
-  std::array<SpanStats, kTrendChannels> stats;
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  std::array<SpanStats, kInputChannels> stats;
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     if (HasChannel(shown, ch)) stats[ch] = store_->Stats(ch, view_.From(), view_.To());
   }
   ShowStatistics(stats);
   SetPanel(kSamplesPanel, kSamples.arg(store_->Count()).arg(store_->FailedCount()));
 }
 
-void TForm16::ShowStatistics(const std::array<SpanStats, kTrendChannels>& stats) {
+void TForm16::ShowStatistics(const std::array<SpanStats, kInputChannels>& stats) {
   const ChannelSet shown = Shown();
   StringGrid1->setRowCount(ChannelCount(shown));
   int row = 0;
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     if (!HasChannel(shown, ch)) continue;
     const SpanStats& s = stats[ch];
     QStringList cells{kChannelNames[ch]};

@@ -22,7 +22,7 @@ class QTimer;
 class TStatusBar;
 class TTrendChart;
 class TTrendPoller;
-struct ConnectionControls;
+struct ConnectionSettings;
 struct TData;
 
 class TForm16 : public QMainWindow {
@@ -34,7 +34,7 @@ class TForm16 : public QMainWindow {
 
   // Polls the module on its own thread, connected as the settings and the
   // connection options say; a connection that fails is tried again.
-  void Connect(const TData& settings, const ConnectionControls& controls);
+  void Connect(const TData& settings, const ConnectionSettings& connection);
   // Shows a recorded watch CSV instead of polling; false with the reason.
   bool Open(const QString& path, QString& error);
 
@@ -62,12 +62,12 @@ class TForm16 : public QMainWindow {
   // `everything`, otherwise at most every half second.
   void Update(bool everything);
   void ShowNumbers();
-  void ShowStatistics(const std::array<SpanStats, kTrendChannels>& stats);
+  void ShowStatistics(const std::array<SpanStats, kInputChannels>& stats);
   void ShowState();
   void SetPanel(int panel, const QString& text);
   int64_t Latest() const;
 
-  std::array<QCheckBox*, kTrendChannels> CheckBoxes{};
+  std::array<QCheckBox*, kInputChannels> CheckBoxes{};
   QSpinBox* SpinBox1;
   QComboBox* ComboBox1;
   QPushButton *Button1, *Button2, *Button3, *Button4;

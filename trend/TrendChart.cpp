@@ -36,7 +36,7 @@ class TCurveItem : public QGraphicsItem {
     painter->setClipRect(plot);
     painter->setRenderHint(QPainter::Antialiasing);
     const double sx = plot.width() / static_cast<double>(c.toMs - c.fromMs);
-    for (int ch = 0; ch < kTrendChannels; ++ch) {
+    for (int ch = 0; ch < kInputChannels; ++ch) {
       if (!HasChannel(c.shown, ch)) continue;
       const auto [lo, hi] = view_->ValueRange(ch);
       const double sy = hi > lo ? plot.height() / (hi - lo) : 0.0;
@@ -101,7 +101,7 @@ NiceAxis NiceRange(double lo, double hi) {
 // nullopt when a channel has no curve to compare.
 std::optional<double> NewestPartFrom(const ChartCurves& c) {
   std::optional<double> from;
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     if (!HasChannel(c.shown, ch)) continue;
     if (c.curves[ch].empty()) return std::nullopt;
     const TracePolyline& last = c.curves[ch].back();
@@ -134,7 +134,7 @@ TTrendChart::TTrendChart(QWidget* parent) : QChartView(new QChart(), parent), ch
   chart_->addAxis(right_, Qt::AlignRight);
   right_->setVisible(false);
   // Empty series: the legend's entries, in the curves' colours.
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     auto* s = new QLineSeries(chart_);
     s->setName(texts::trend::kChannelNames[ch]);
     s->setColor(ChannelColor(ch));
@@ -157,7 +157,7 @@ TTrendChart::TTrendChart(QWidget* parent) : QChartView(new QChart(), parent), ch
 }
 
 QColor TTrendChart::ChannelColor(int channel) {
-  static const std::array<QColor, kTrendChannels> kColors = {
+  static const std::array<QColor, kInputChannels> kColors = {
       QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
       QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
       QColor(0x30, 0x30, 0x30)};
@@ -187,7 +187,7 @@ void TTrendChart::Show(ChartCurves curves) {
   double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
   QStringList leftUnits;
   QString rightUnit;
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     const bool shown = HasChannel(curves_.shown, ch);
     QLineSeries* s = legend_[ch];
     const QString& unit = curves_.units[ch];

@@ -22,8 +22,8 @@ struct ChartCurves {
   int64_t fromMs = 0, toMs = 1;
   int64_t startWallMs = 0;
   ChannelSet shown = 0;
-  std::array<std::vector<TracePolyline>, kTrendChannels> curves;
-  std::array<QString, kTrendChannels> units;
+  std::array<std::vector<TracePolyline>, kInputChannels> curves;
+  std::array<QString, kInputChannels> units;
 };
 
 class TTrendChart : public QChartView {
@@ -61,7 +61,7 @@ class TTrendChart : public QChartView {
   QDateTimeAxis* time_;
   QValueAxis* left_;
   QValueAxis* right_;
-  std::array<QLineSeries*, kTrendChannels> legend_{};
+  std::array<QLineSeries*, kInputChannels> legend_{};
   TCurveItem* item_;
   ChartCurves curves_;
   QRubberBand* band_;

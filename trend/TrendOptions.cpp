@@ -3,9 +3,11 @@
 #include <QCommandLineParser>
 
 #include "common/IntegerText.h"
-#include "ctl/ConnectionOptions.h"
-#include "ctl/CtlTexts.h"
-#include "ctl/WatchSample.h"
+#include "session/CommandLine.h"
+#include "session/ConnectionOptions.h"
+#include "session/InputList.h"
+#include "session/Intervals.h"
+#include "session/SessionTexts.h"
 #include "trend/TrendTexts.h"
 
 namespace {
@@ -25,33 +27,15 @@ bool IsQtGuiOption(const QString& argument) {
   return kNames.contains(name);
 }
 
-std::optional<ChannelSet> ParseInputs(const QString& text) {
-  ChannelSet set = 0;
-  QStringList analog;
-  for (const QString& part : text.split(u',')) {
-    if (part.compare(QStringLiteral("t"), Qt::CaseInsensitive) == 0) {
-      set |= static_cast<ChannelSet>(1u << kTemperatureChannel);
-    } else {
-      analog << part;
-    }
-  }
-  if (analog.isEmpty()) return set;
-  // The analog inputs as watch --inputs takes them.
-  const auto inputs = ParseInputList(analog.join(u','));
-  if (!inputs) return std::nullopt;
-  for (uint8_t n : *inputs) set |= static_cast<ChannelSet>(1u << n);
-  return set;
-}
-
 std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& arguments,
                                                       const TData& settings, QString& error) {
   QCommandLineParser parser;
   parser.setApplicationDescription(kDescription);
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Tato nápověda."));
+                                texts::session::kOptHelp);
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Verze programu."));
+                                   texts::session::kOptVersion);
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption({QStringLiteral("open"), kOptOpen, QStringLiteral("SOUBOR")});
@@ -60,19 +44,13 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
   AddConnectionOptions(parser);
 
   if (!parser.parse(arguments)) {
-    // Qt's own message is English: the program's, as qr360ctl says it.
-    error = parser.unknownOptionNames().isEmpty()
-                ? texts::ctl::kMissingOptionValue
-                : texts::ctl::kUnknownOption + parser.unknownOptionNames().join(u' ');
+    error = ParseErrorText(parser);
     return std::nullopt;
   }
   TrendCommandLine line;
   if (parser.isSet(help)) {
     line.action = TrendCommandLine::Action::kHelp;
-    line.text = parser.helpText()
-                    .replace(QStringLiteral("Usage:"), QStringLiteral("Použití:"))
-                    .replace(QStringLiteral("[options]"), QStringLiteral("[volby]"))
-                    .replace(QStringLiteral("Options:"), QStringLiteral("Volby:"));
+    line.text = CzechHelpText(parser);
     return line;
   }
   if (parser.isSet(version)) {
@@ -84,24 +62,24 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
     return std::nullopt;
   }
   if (parser.isSet("interval")) {
-    const auto ms = ParseInteger(parser.value("interval"));
-    if (!ms || *ms < kShortestTrendIntervalMs || *ms > 3'600'000) {
-      error = kBadInterval + parser.value("interval");
+    const QString text = parser.value("interval");
+    const auto ms = ParseInteger(text);
+    if (!ms || *ms < kShortestTrendIntervalMs || *ms > kLongestIntervalMs) {
+      error = texts::session::kBadInterval.arg(text)
+                  .arg(kShortestTrendIntervalMs)
+                  .arg(kLongestIntervalMs);
       return std::nullopt;
     }
     line.settings.intervalMs = *ms;
   }
   if (parser.isSet("inputs")) {
-    const auto set = ParseInputs(parser.value("inputs"));
-    if (!set) {
-      error = kBadInputs + parser.value("inputs");
-      return std::nullopt;
-    }
+    const auto set = ParseInputList(parser.value("inputs"), TemperatureInList::kAllowed, error);
+    if (!set) return std::nullopt;
     line.settings.channels = *set;
   }
   line.openPath = parser.value("open");
-  const auto controls = ControlsFor(settings, ConnectionArgsOf(parser), error);
-  if (!controls) return std::nullopt;
-  line.controls = *controls;
+  const auto connection = SettingsFor(settings, ConnectionArgsOf(parser), error);
+  if (!connection) return std::nullopt;
+  line.connection = *connection;
   return line;
 }

@@ -8,11 +8,9 @@
 #include <optional>
 
 #include "common/Dekl.h"
-#include "connection/Inicializace.h"
-#include "trend/Channels.h"
+#include "connection/ConnectionSettings.h"
+#include "live/Channels.h"
 #include "trend/TrendView.h"
-
-inline constexpr int kShortestTrendIntervalMs = 100;
 
 // What the window starts with.
 struct TrendSettings {
@@ -26,7 +24,7 @@ struct TrendCommandLine {
   QString text;      // the help text for kHelp
   QString openPath;  // --open FILE: no connection
   TrendSettings settings;
-  ConnectionControls controls;
+  ConnectionSettings connection;
 };
 
 // arguments as QCoreApplication::arguments() gives them. nullopt with the
@@ -37,6 +35,3 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
 // Whether an argument is one of the options that QApplication takes from the
 // command line for itself (-platform, -style, -geometry and the like).
 bool IsQtGuiOption(const QString& argument);
-
-// "0-2,5,t": analog inputs by number or range, t for the internal temperature.
-std::optional<ChannelSet> ParseInputs(const QString& text);

@@ -5,26 +5,18 @@
 TrendTick TTrendPoll::Tick(const ModuleTarget& target, ChannelSet channels) {
   TrendTick t;
   t.channels = channels;
-  const auto failed = [&](uint8_t status) {
-    t.statusLine = StatusLine(target.kind, status);
-    t.status = status;
-    t.units = units_;
-    return status != 0;
+  // Every exchange fetches its status text, on success as well.
+  const ReadingExchange exchange = [&](uint8_t command, uint8_t subCode, TCommandBytes& bytes) {
+    t.status = Exchange(target, command, subCode, bytes);
+    t.statusLine = StatusLine(target.kind, t.status);
+    return t.status;
   };
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
-    if (!HasChannel(channels, ch) || HasChannel(known_, ch)) continue;
-    uint8_t value = 0;
-    if (failed(ReadConfigRegister(target, ChannelUnitRegister(ch), value))) return t;
-    units_[ch] = ChannelUnit(ch, value);
-    known_ |= static_cast<ChannelSet>(1u << ch);
-    t.unitsRead |= static_cast<ChannelSet>(1u << ch);
+  TCommandBytes bytes{};
+  InputValues values;
+  if (reading_.ReadUnits(channels, bytes, exchange, &t.unitsRead) == 0 &&
+      TInputReading::ReadValues(channels, bytes, exchange, values) == 0) {
+    t.raw = values.raw;
   }
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
-    if (!HasChannel(channels, ch)) continue;
-    TCommandBytes bytes{};
-    if (failed(ReadChannelBytes(target, ChannelSubCode(ch), bytes))) return t;
-    t.raw[ch] = RawOfBytes(bytes);
-  }
-  t.units = units_;
+  for (int ch = 0; ch < kInputChannels; ++ch) t.units[ch] = reading_.Unit(ch);
   return t;
 }

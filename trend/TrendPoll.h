@@ -1,6 +1,6 @@
 // One polling tick of the trend: the ticked channels' values, after their
-// units on the first tick that reaches the module, as the analog values
-// window reads input 0 and the temperature.
+// units on the first tick that reaches the module (the module's input
+// reading, live/InputReading.h, as the analog values window makes it).
 #pragma once
 
 #include <QString>
@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/ModuleAccess.h"
-#include "trend/Channels.h"
+#include "live/InputReading.h"
 
 struct TrendTick {
   int64_t elapsedMs = 0;  // since polling started, at the tick's start
@@ -20,9 +20,9 @@ struct TrendTick {
   // exchange (also for 0), or the initialisation's message.
   QString statusLine;
   ChannelSet channels = 0;
-  std::array<uint32_t, kTrendChannels> raw{};  // value words of the channels read
+  std::array<uint32_t, kInputChannels> raw{};  // value words of the channels read
   ChannelSet unitsRead = 0;                    // channels whose unit register this tick read
-  std::array<QString, kTrendChannels> units;
+  std::array<QString, kInputChannels> units;
   QString ident;  // the module's identification on the tick that connected
 };
 
@@ -34,9 +34,8 @@ class TTrendPoll {
   // stops at the first exchange that fails. Every exchange's status text is
   // fetched, on success as well.
   TrendTick Tick(const ModuleTarget& target, ChannelSet channels);
-  ChannelSet UnitsKnown() const { return known_; }
+  ChannelSet UnitsKnown() const { return reading_.KnownChannels(); }
 
  private:
-  ChannelSet known_ = 0;
-  std::array<QString, kTrendChannels> units_;
+  TInputReading reading_;
 };

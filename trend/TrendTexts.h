@@ -40,13 +40,6 @@ inline const QString kCannotWrite = QStringLiteral(" Soubor nelze zapsat: ");
 
 // Reading a recorded CSV.
 inline const QString kCannotRead = QStringLiteral("Soubor nelze přečíst: ");
-inline const QString kNotWatchCsv =
-    QStringLiteral("Soubor není záznam příkazu watch (chybí sloupce time, elapsed_ms, error)");
-inline const QString kBadRow = QStringLiteral("Řádek %1: %2");
-inline const QString kBadFieldCount = QStringLiteral("jiný počet polí než v záhlaví");
-inline const QString kBadTime = QStringLiteral("neplatný čas");
-inline const QString kBadElapsed = QStringLiteral("neplatný elapsed_ms");
-inline const QString kBadValue = QStringLiteral("neplatná hodnota ve sloupci %1");
 
 // The command line.
 inline const QString kDescription = QStringLiteral(
@@ -57,7 +50,5 @@ inline const QString kOptOpen =
 inline const QString kOptInterval = QStringLiteral("Perioda čtení v ms, od 100 (500).");
 inline const QString kOptInputs =
     QStringLiteral("Čtené vstupy, např. 0-2,5,t (t = interní teplota; 0,t).");
-inline const QString kBadInterval = QStringLiteral("Neplatná perioda čtení: ");
-inline const QString kBadInputs = QStringLiteral("Neplatný seznam vstupů: ");
 inline const QString kUnexpectedArgument = QStringLiteral("Nečekaný argument: ");
 }  // namespace texts::trend

@@ -4,15 +4,15 @@
 #include <QTimer>
 
 #include "common/StatusLine.h"
-#include "ctl/Session.h"
+#include "session/Session.h"
 
 namespace {
 // A connection that could not be initialised is tried again at most this often.
 constexpr int64_t kConnectRetryMs = 1000;
 }  // namespace
 
-TTrendWorker::TTrendWorker(const TData& settings, const ConnectionControls& controls, Sink sink)
-    : settings_(settings), controls_(controls), sink_(std::move(sink)) {}
+TTrendWorker::TTrendWorker(const TData& settings, const ConnectionSettings& connection, Sink sink)
+    : settings_(settings), connection_(connection), sink_(std::move(sink)) {}
 
 TTrendWorker::~TTrendWorker() = default;
 
@@ -48,7 +48,7 @@ bool TTrendWorker::Connect(TrendTick& tick) {
   lastAttemptMs_ = now;
   session_ = std::make_unique<Session>(settings_);
   QString message;
-  connected_ = session_->Connect(controls_, message);
+  connected_ = session_->Connect(connection_, message);
   if (!connected_) {
     session_.reset();
     tick.status = kNoConnection;
@@ -83,9 +83,9 @@ void TTrendWorker::Tick() {
   sink_(tick);
 }
 
-TTrendPoller::TTrendPoller(const TData& settings, const ConnectionControls& controls,
+TTrendPoller::TTrendPoller(const TData& settings, const ConnectionSettings& connection,
                            QObject* receiver, std::function<void(const TrendTick&)> onTick)
-    : worker_(new TTrendWorker(settings, controls, [receiver, onTick](const TrendTick& tick) {
+    : worker_(new TTrendWorker(settings, connection, [receiver, onTick](const TrendTick& tick) {
         QMetaObject::invokeMethod(
             receiver, [onTick, tick] { onTick(tick); }, Qt::QueuedConnection);
       })) {

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "common/Dekl.h"
-#include "connection/Inicializace.h"
+#include "connection/ConnectionSettings.h"
 #include "trend/TrendPoll.h"
 
 class QTimer;
@@ -23,7 +23,7 @@ class TTrendWorker : public QObject {
   Q_OBJECT
  public:
   using Sink = std::function<void(const TrendTick&)>;
-  TTrendWorker(const TData& settings, const ConnectionControls& controls, Sink sink);
+  TTrendWorker(const TData& settings, const ConnectionSettings& connection, Sink sink);
   ~TTrendWorker() override;
 
   void Start(int intervalMs, ChannelSet channels);
@@ -37,7 +37,7 @@ class TTrendWorker : public QObject {
   bool Connect(TrendTick& tick);
 
   TData settings_;
-  ConnectionControls controls_;
+  ConnectionSettings connection_;
   Sink sink_;
   std::unique_ptr<Session> session_;
   bool connected_ = false;
@@ -53,7 +53,7 @@ class TTrendWorker : public QObject {
 class TTrendPoller {
  public:
   // Ticks are handed to onTick on receiver's thread (the window's).
-  TTrendPoller(const TData& settings, const ConnectionControls& controls, QObject* receiver,
+  TTrendPoller(const TData& settings, const ConnectionSettings& connection, QObject* receiver,
                std::function<void(const TrendTick&)> onTick);
   ~TTrendPoller();
   TTrendPoller(const TTrendPoller&) = delete;

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   } else {
-    window.Connect(r.settings, r.line->controls);
+    window.Connect(r.settings, r.line->connection);
   }
   window.show();
   return QApplication::exec();

@@ -145,7 +145,7 @@ TEST_F(CtlEndToEnd, WatchReadsTheInputsAskedForEachWithItsUnit) {
       << csv[1].toStdString();
 
   EXPECT_EQ(Ctl(QStringList{"watch", "--once", "--inputs", "0-6"} + Lan()).err,
-            "Neplatný seznam vstupů: 0-6\n");
+            "Neplatný seznam vstupů 0-6; vstupy jsou 0 až 5\n");
 }
 
 // The CSV file is made only when the module has answered: a failed
@@ -267,10 +267,13 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
       {{"config", "set", "baud=9601"}, "Neplatná hodnota pro baud: 9601"},
       {{"dout", "set", "0x1G"}, "Neplatná maska výstupů: 0x1G"},
       {{"dout", "set", "-1"}, "Neplatná maska výstupů: -1"},
-      {{"config", "get", "--baud", "1000"}, "Neplatná rychlost: 1000"},
-      {{"config", "get", "--timeout", "0"}, "Neplatný UDP timeout: 0"},
+      {{"config", "get", "--baud", "1000"},
+       "Neplatná rychlost 1000; platné: 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+       "115200\n"},
+      {{"config", "get", "--timeout", "0"}, "Neplatný UDP timeout 0; platný: 1 až 65535 ms\n"},
       {{"config", "get", "--retries", "x"}, "Neplatný počet opakování: x"},
-      {{"config", "get", "--bogus"}, "Neznámá volba: bogus"},
+      {{"config", "get", "--bogus"}, "Neznámá volba --bogus\n"},
+      {{"config", "get", "--adress", "3"}, "Neznámá volba --adress; myslíte --address?\n"},
       {{"scan", "--wait", "-5"}, "Neplatné čekání: -5"},
       {{"calibrate", "power", "--reference", "5"}, "Očekáváno voltage nebo current: power"},
       {{"calibrate", "voltage", "--reference", "11"},
@@ -279,7 +282,9 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
        "Referenční proud musí být číslo 1 až 25 (mA): abc"},
       {{"calibrate", "current", "--reference", "10"},
        "Bez --batch čeká kalibrace na klávesu Enter v terminálu; ve skriptu použij --batch."},
-      {{"frobnicate"}, "Neznámý příkaz: frobnicate"},
+      {{"frobnicate"}, "Neznámý příkaz frobnicate. Příkazy: identify, ports, scan, config "},
+      {{"wacth", "--once"}, "Neznámý příkaz wacth; myslíte watch?\n"},
+      {{"config", "gte"}, "Neznámý příkaz config gte; myslíte config get?\n"},
   };
   for (const auto& c : cases) {
     const CtlRun r =

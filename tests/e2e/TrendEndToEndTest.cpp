@@ -7,7 +7,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "ctl/WatchFormat.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SimulatorTest.h"
 #include "trend/Trend.h"
@@ -39,7 +38,8 @@ class TrendEndToEnd : public SimulatorTest {
     ASSERT_EQ(sim_.Command("itemp 22.5"), "ok");
     window_ = std::make_unique<TForm16>(TrendSettings{100, kInput0AndTemperature, 60'000});
     // COM1, address 0, 9600 Bd, over the settings of the record.
-    window_->Connect(data_, ConnectionControls{"0", "1", "", "", 4, kind::kCom});
+    window_->Connect(data_,
+                     ConnectionSettings{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4});
     window_->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Holds(window_->Store(), 1.0); }, 10'000));
   }
@@ -112,10 +112,9 @@ TEST_F(TrendEndToEnd, AnUnansweredRequestIsAGapAndTheExportReadsBackAsWatchCsv) 
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(lines[0], CsvHeader(*CsvDialectNamed(QString()),
-                                WatchUnits{{0}, {QStringLiteral("V")}, QStringLiteral("°C")}));
+  EXPECT_EQ(lines[0], "time,elapsed_ms,ain0 [V],temperature [°C],din,status,error");
   EXPECT_EQ(lines.size() - 1, exported);
-  EXPECT_TRUE(lines[failedIndex + 1].endsWith(",,,,, Modul neodpovídá"))
+  EXPECT_TRUE(lines[failedIndex + 1].endsWith(",,,,,Modul neodpovídá"))
       << qPrintable(lines[failedIndex + 1]);
   EXPECT_TRUE(lines[1].endsWith(",1.0000,22.5,,,")) << qPrintable(lines[1]);
 

@@ -239,8 +239,8 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
       {"qr360-trend", "--address", "12", "--interval", "100", "--inputs", "0-1,t"}, settings,
       error);
   ASSERT_TRUE(line) << qPrintable(error);
-  EXPECT_EQ(line->controls.edit1, "12");
-  EXPECT_EQ(line->controls.edit2, "3");  // the port from the settings
+  EXPECT_EQ(line->connection.moduleAddress, 12);
+  EXPECT_EQ(line->connection.comPort, 3);  // the port from the settings
   EXPECT_EQ(line->settings.intervalMs, 100);
   EXPECT_EQ(line->settings.channels, 0x43);
   EXPECT_TRUE(line->openPath.isEmpty());
@@ -255,13 +255,14 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
     QStringList args;
     const char* error;
   } bad[] = {
-      {{"qr360-trend", "--interval", "99"}, "Neplatná perioda čtení: 99"},
-      {{"qr360-trend", "--inputs", "7"}, "Neplatný seznam vstupů: 7"},
+      {{"qr360-trend", "--interval", "99"}, "Neplatná perioda čtení 99; platná: 100 až 3600000 ms"},
+      {{"qr360-trend", "--inputs", "7"}, "Neplatný seznam vstupů 7; vstupy jsou 0 až 5 a t"},
       {{"qr360-trend", "--address", "256"}, "Neplatná adresa"},
       {{"qr360-trend", "--interface", "can"}, "Neplatné rozhraní"},
       {{"qr360-trend", "extra"}, "Nečekaný argument: extra"},
-      {{"qr360-trend", "--speed", "9"}, "Neznámá volba: speed"},
-      {{"qr360-trend", "--open"}, "Chybí hodnota volby."},
+      {{"qr360-trend", "--speed", "9"}, "Neznámá volba --speed"},
+      {{"qr360-trend", "--intervall", "9"}, "Neznámá volba --intervall; myslíte --interval?"},
+      {{"qr360-trend", "--open"}, "Chybí hodnota volby --open."},
   };
   for (const auto& c : bad) {
     error.clear();
@@ -281,7 +282,7 @@ TEST(TrendCommandLine, AnswersWithoutADisplay) {
   } cases[] = {
       {{"--help"}, "xcb", 0, "Použití:", ""},
       {{"--version"}, "xcb", 0, "qr360-trend ", ""},
-      {{"--interval", "50"}, "xcb", 2, "", "Neplatná perioda čtení: 50"},
+      {{"--interval", "50"}, "xcb", 2, "", "Neplatná perioda čtení 50; platná: 100 až 3600000 ms"},
       {{"-platform", "offscreen", "--version"}, nullptr, 0, "qr360-trend ", ""},
   };
   for (const auto& c : cases) {

@@ -26,7 +26,7 @@ class SimulatorTest : public ::testing::Test {
   }
   // COM1, module address 0, 9600 Bd; true when connected.
   bool ConnectCom1() {
-    ConnectionControls controls{"0", "1", "", "", 4, kind::kCom};
+    const ConnectionSettings controls{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4};
     InitializeConnection(data_, controls, [](const QString&, bool) {});
     return data_.Connected == 1;
   }

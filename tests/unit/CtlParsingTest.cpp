@@ -11,89 +11,21 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include "common/MaskText.h"
 #include "config/InputRanges.h"
 #include "ctl/Backup.h"
 #include "ctl/BackupCheck.h"
 #include "ctl/ConfigKeys.h"
-#include "ctl/ConnectionOptions.h"
-#include "ctl/CsvDialect.h"
-#include "ctl/MaskText.h"
 #include "ctl/Ports.h"
 #include "ctl/RestorePlan.h"
-#include "ctl/Session.h"
 #include "ctl/TickSchedule.h"
 #include "ctl/WatchFormat.h"
+#include "session/Session.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ReadmeExample.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
-
-TEST(CtlConnectionOptions, OptionsOverTheSettings) {
-  TData settings;
-  settings.InterfaceKind = kind::kLanConverter;
-  settings.ModuleAddress = 7;
-  settings.BaudRate = 19200;
-  settings.ConverterIpAddress = "10.0.0.5";
-  settings.ConverterUdpPort = 6000;
-  settings.ConverterUdpTimeout = 80;
-  const struct {
-    ConnectionArgs args;
-    int kind, rateIndex;
-    QString edit1, edit2, edit3, edit4;
-  } cases[] = {
-      {{}, 4, 5, "7", "10.0.0.5", "6000", "80"},
-      {{.ip = "127.0.0.1", .udpPort = "7000", .timeout = "5"}, 4, 5, "7", "127.0.0.1", "7000", "5"},
-      {{.interface = "com", .port = "3", .address = "0x17", .baud = "57600"},
-       0,
-       7,
-       "23",
-       "3",
-       "",
-       ""},
-      {{.interface = "COM"}, 0, 5, "7", "1", "", ""},
-      {{.interface = "isa", .base = "2A0h"}, 1, 5, "7", "2A0h", "", ""},
-      {{.interface = "isa", .base = "0x3f8"}, 1, 5, "7", "3F8h", "", ""},
-      {{.interface = "isa"}, 1, 5, "7", "300h", "", ""},
-      {{.interface = "usb", .baud = "600"}, 3, 0, "7", "", "", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.edit2.toStdString());
-    QString error;
-    const auto controls = ControlsFor(settings, c.args, error);
-    ASSERT_TRUE(controls) << error.toStdString();
-    EXPECT_EQ(controls->interfaceIndex, c.kind);
-    EXPECT_EQ(controls->rateIndex, c.rateIndex);
-    EXPECT_EQ(controls->edit1, c.edit1);
-    EXPECT_EQ(controls->edit2, c.edit2);
-    EXPECT_EQ(controls->edit3, c.edit3);
-    EXPECT_EQ(controls->edit4, c.edit4);
-  }
-}
-
-TEST(CtlConnectionOptions, BadValuesAreRefusedWithTheirText) {
-  const struct {
-    ConnectionArgs args;
-    QString error;
-  } cases[] = {
-      {{.interface = "lan5"}, "Neplatné rozhraní: lan5"},
-      {{.address = "256"}, "Neplatná adresa modulu: 256"},
-      {{.address = "-1"}, "Neplatná adresa modulu: -1"},
-      {{.address = "1a"}, "Neplatná adresa modulu: 1a"},
-      {{.baud = "9601"}, "Neplatná rychlost: 9601"},
-      {{.baud = "4"}, "Neplatná rychlost: 4"},
-      {{.interface = "com", .port = "0"}, "Neplatné číslo portu: 0"},
-      {{.interface = "isa", .base = "1000h"}, "Neplatná bázová adresa: 1000h"},
-      {{.interface = "lan", .udpPort = "70000"}, "Neplatný UDP port: 70000"},
-      {{.interface = "lan", .timeout = "x"}, "Neplatný UDP timeout: x"},
-      {{.interface = "lan", .timeout = "-1"}, "Neplatný UDP timeout: -1"},
-  };
-  for (const auto& c : cases) {
-    QString error;
-    EXPECT_FALSE(ControlsFor(TData{}, c.args, error));
-    EXPECT_EQ(error, c.error);
-  }
-}
 
 TEST(CtlConfigKeys, AssignmentsAsRegisterWrites) {
   using W = std::vector<std::pair<int, int>>;
@@ -420,56 +352,19 @@ TEST(CtlRestorePlan, CalibrationAndAddressKeptUnlessAsked) {
                          "modulu, zapíše ji jen --with-calibration)"}));
 }
 
-TEST(CtlCsvDialect, MachineAndCzechSpreadsheet) {
-  const auto machine = CsvDialectNamed("machine"), cs = CsvDialectNamed("cs");
-  ASSERT_TRUE(machine && cs);
-  EXPECT_EQ(CsvDialectNamed("")->separator, u',');
-  EXPECT_FALSE(CsvDialectNamed("excel"));
-  const QDateTime t(QDate(2024, 5, 6), QTime(14, 3, 7, 5), QTimeZone(-3600));
-  WatchSample s;
-  s.ain = {{0, 0x39, 0x30, 0x80, 0x03}, {0, 0x0C, 0x00, 0x00, 0x03}};  // -12.345, 0.012
-  s.temperature = {0, 0xFA, 0x00, 0x00, 0x01};                         // 25.0
-  s.din = 0x80000001;
-  s.statusRegister = 0x10;
-  const WatchUnits units{{0, 5}, {"V", "°C"}, "°C"};
-  WatchSample failed;
-  failed.status = 1;
-  const struct {
-    const CsvDialect& dialect;
-    QString header, row, failedRow;
-  } cases[] = {
-      {*machine, "time,elapsed_ms,ain0 [V],ain5 [°C],temperature [°C],din,status,error",
-       ",1500,-12.345,0.012,25.0,0x80000001,0x00000010,", ",7,,,,,,\"a, \"\"b\"\"\""},
-      {*cs, "time;elapsed_ms;ain0 [V];ain5 [°C];temperature [°C];din;status;error",
-       ";1500;-12,345;0,012;25,0;0x80000001;0x00000010;", ";7;;;;;;\"a, \"\"b\"\"\""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CsvHeader(c.dialect, units), c.header);
-    const QString row = CsvRow(c.dialect, t, 1500, s, units, {});
-    EXPECT_TRUE(row.endsWith(c.row)) << row.toStdString();
-    const QString bad = CsvRow(c.dialect, t, 7, failed, units, "a, \"b\"");
-    EXPECT_TRUE(bad.endsWith(c.failedRow)) << bad.toStdString();
-  }
-  // The machine's time: ISO 8601 local time with its zone, the same instant.
-  const QString iso = CsvTime(*machine, t);
-  EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d)$)")
-                  .match(iso)
-                  .hasMatch())
-      << iso.toStdString();
-  EXPECT_EQ(QDateTime::fromString(iso, Qt::ISODateWithMs).toMSecsSinceEpoch(),
-            t.toMSecsSinceEpoch());
-  // The spreadsheet's: local time as a Czech spreadsheet reads it.
-  EXPECT_EQ(CsvTime(*cs, t), t.toLocalTime().toString("d.M.yyyy HH:mm:ss,zzz"));
-}
-
 TEST(CtlWatchFormat, LinesForPeople) {
   const QDateTime t(QDate(2024, 5, 6), QTime(14, 3, 7, 5), QTimeZone(-3600));
   WatchSample s;
-  s.ain = {{0, 0x39, 0x30, 0x80, 0x03}, {0, 0x0C, 0x00, 0x00, 0x03}};
-  s.temperature = {0, 0xFA, 0x00, 0x00, 0x01};
+  s.values.read = 1 | 1 << 5 | kTemperatureOnly;
+  s.values.raw[0] = 0x03803039;                    // -12.345
+  s.values.raw[5] = 0x0300000C;                    // 0.012
+  s.values.raw[kTemperatureChannel] = 0x010000FA;  // 25.0
   s.din = 0x80000001;
   s.statusRegister = 0x10;
-  const WatchUnits units{{0, 5}, {"V", "°C"}, "°C"};
+  WatchColumns units;
+  units.channels = s.values.read;
+  units.units[0] = "V";
+  units.units[5] = units.units[kTemperatureChannel] = "°C";
   const QString line = WatchLine(t, s, units, {}, QLocale(QLocale::Czech));
   EXPECT_TRUE(
       line.endsWith("  AIN0 -12,345 V  AIN5 0,012 °C  teplota 25,0 °C  DIN 0x80000001  "
@@ -512,22 +407,6 @@ TEST(CtlWatch, TicksKeepTheirPeriod) {
     int64_t tickEnd, wait;
   } ticks[] = {{3000, 7000}, {13000, 7000}, {23500, 6500}, {52000, 0}, {55000, 7000}, {72500, 0}};
   for (const auto& t : ticks) EXPECT_EQ(schedule.WaitAfterTick(t.tickEnd), t.wait) << t.tickEnd;
-}
-
-TEST(CtlWatch, InputLists) {
-  using V = std::vector<uint8_t>;
-  const struct {
-    QString text;
-    std::optional<V> inputs;
-  } cases[] = {
-      {"0", V{0}},           {"0-5", V{0, 1, 2, 3, 4, 5}},
-      {"5,0,2", V{0, 2, 5}}, {"1-3,5", V{1, 2, 3, 5}},
-      {"2-2,2", V{2}},       {"6", std::nullopt},
-      {"0-6", std::nullopt}, {"3-1", std::nullopt},
-      {"", std::nullopt},    {"-1", std::nullopt},
-      {"0,", std::nullopt},  {"x", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ParseInputList(c.text), c.inputs) << c.text.toStdString();
 }
 
 TEST(CtlPorts, ByIdNamesFirstWithTheirComNumbers) {

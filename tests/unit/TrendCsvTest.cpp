@@ -1,12 +1,11 @@
-// A trend run as qr360ctl's watch CSV and back, against the writer of
-// qr360ctl itself; and the polling tick on the in-process module.
+// A trend run as the watch CSV and back, and a file that qr360ctl's watch
+// wrote; and the polling tick on the in-process module.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDateTime>
 #include <ctime>
 
-#include "ctl/WatchFormat.h"
 #include "tests/support/InProcessModule.h"
 #include "tests/support/ModuleIntercept.h"
 #include "tests/support/QtPrinters.h"
@@ -17,7 +16,30 @@ namespace {
 
 constexpr ChannelSet kInput0AndTemperature = 1 | 1 << kTemperatureChannel;
 constexpr int64_t kStart = 1'714'997'000'000;  // 2024-05-06 12:03:20 UTC
-const CsvDialect kMachine = *CsvDialectNamed(QString());
+const CsvDialect kMachine = MachineCsv();
+
+// A watch row of the good values given (channel, word) or of an error text.
+WatchRow Row(int64_t wallMs, int64_t elapsedMs, std::vector<std::pair<int, uint32_t>> values,
+             const QString& error = {}) {
+  WatchRow r;
+  r.wallMs = wallMs;
+  r.elapsedMs = elapsedMs;
+  for (const auto& [ch, raw] : values) {
+    r.values.read |= ChannelBit(ch);
+    r.values.raw[ch] = raw;
+  }
+  r.error = error;
+  return r;
+}
+
+WatchColumns Columns(std::vector<std::pair<int, QString>> units) {
+  WatchColumns c;
+  for (const auto& [ch, unit] : units) {
+    c.channels |= ChannelBit(ch);
+    c.units[ch] = unit;
+  }
+  return c;
+}
 
 uint32_t Word(uint32_t magnitude, int decimals, bool negative = false) {
   return magnitude | (negative ? 0x800000u : 0u) | uint32_t(decimals) << 24;
@@ -75,28 +97,16 @@ class TrendCsv : public ::testing::Test {
   TSampleStore store_;
 };
 
-TEST_F(TrendCsv, ExportIsWhatQr360ctlWatchWritesWithoutDinAndStatus) {
+TEST_F(TrendCsv, ExportIsTheWatchCsvWithoutDinAndStatus) {
   const QStringList lines = Lines(Export(store_));
   ASSERT_EQ(lines.size(), 6);
-  const WatchUnits units{{0}, {QStringLiteral("V")}, QStringLiteral("°C")};
-  EXPECT_EQ(lines[0], CsvHeader(kMachine, units));
-  int row = 1;
-  store_.ForEach([&](const TrendSample& s) {
-    WatchSample w;
-    w.status = s.Ok() ? 0 : 1;
-    w.ain = {BytesOfRaw(s.raw[0])};
-    w.temperature = BytesOfRaw(s.raw[kTemperatureChannel]);
-    w.din = 0x12345678;
-    w.statusRegister = 0x80000000;
-    QStringList expected =
-        SplitCsvRecord(CsvRow(kMachine, QDateTime::fromMSecsSinceEpoch(s.wallMs), s.elapsedMs, w,
-                              units, s.Ok() ? QString() : store_.StatusText(s.status)));
-    expected[4].clear();  // din
-    expected[5].clear();  // status register
-    EXPECT_EQ(SplitCsvRecord(lines[row]), expected) << qPrintable(lines[row]);
-    ++row;
-  });
-  EXPECT_TRUE(lines[4].endsWith(",,,,,\" a, \"\"b\"\"\"")) << qPrintable(lines[4]);
+  EXPECT_EQ(lines[0], "time,elapsed_ms,ain0 [V],temperature [°C],din,status,error");
+  const char* rows[] = {",0,4.5000,21.9,,,", ",100,-12.345,2950,,,", ",200,,,,,Modul neodpovídá",
+                        ",300,,,,,\"a, \"\"b\"\"\"", ",400,0.00,0.000000001,,,"};
+  TCsvClock clock;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(lines[i + 1], clock.Time(kMachine, store_.At(i).wallMs) + rows[i]);
+  }
 }
 
 TEST_F(TrendCsv, ExportReadsBackSampleForSample) {
@@ -130,10 +140,8 @@ TEST_F(TrendCsv, EachInputReadGetsAColumnAsWatchInputsWritesIt) {
   ASSERT_TRUE(store_.Append(s));
   const QByteArray csv = Export(store_);
   const QStringList lines = Lines(csv);
-  EXPECT_EQ(lines[0], CsvHeader(kMachine, WatchUnits{{0, 2, 5},
-                                                     {QStringLiteral("V"), QStringLiteral("mA"),
-                                                      QStringLiteral("ohm")},
-                                                     QStringLiteral("°C")}));
+  EXPECT_EQ(lines[0],
+            "time,elapsed_ms,ain0 [V],ain2 [mA],ain5 [ohm],temperature [°C],din,status,error");
   EXPECT_TRUE(lines[1].endsWith(",0,4.5000,,,21.9,,,")) << qPrintable(lines[1]);  // not read yet
   EXPECT_TRUE(lines[6].endsWith(",500,1,2.2,5,,,,")) << qPrintable(lines[6]);     // no temperature
 
@@ -154,10 +162,16 @@ TEST(TrendCsvClock, TimesAsQr360ctlWritesThemAcrossAChangeOfTheClock) {
   constexpr int64_t kChange = 1'711'846'800'000;
   TCsvClock clock;
   for (int64_t t = kChange - 3'600'000; t <= kChange + 3'600'000; t += 7 * 60'000 + 123) {
-    EXPECT_EQ(clock.Time(t), CsvTime(kMachine, QDateTime::fromMSecsSinceEpoch(t))) << t;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(t);
+    EXPECT_EQ(clock.Time(kMachine, t),
+              local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs))
+        << t;
   }
-  EXPECT_EQ(clock.Time(kChange - 1), "2024-03-31T01:59:59.999+01:00");
-  EXPECT_EQ(clock.Time(kChange), "2024-03-31T03:00:00.000+02:00");
+  EXPECT_EQ(clock.Time(kMachine, kChange - 1), "2024-03-31T01:59:59.999+01:00");
+  EXPECT_EQ(clock.Time(kMachine, kChange), "2024-03-31T03:00:00.000+02:00");
+  const CsvDialect cs = *CsvDialectNamed("cs");
+  EXPECT_EQ(clock.Time(cs, kChange - 1), "31.3.2024 01:59:59,999");
+  EXPECT_EQ(clock.Time(cs, kChange), "31.3.2024 03:00:00,000");
   if (zone.isNull()) {
     qunsetenv("TZ");
   } else {
@@ -166,47 +180,44 @@ TEST(TrendCsvClock, TimesAsQr360ctlWritesThemAcrossAChangeOfTheClock) {
   tzset();
 }
 
-TEST(TrendCsvRead, AWatchFileOfQr360ctlOpens) {
-  // qr360ctl watch --inputs 1,3 --csv FILE
-  const QDateTime t = QDateTime::fromMSecsSinceEpoch(kStart);
-  const WatchUnits units{{1, 3}, {QStringLiteral("mV"), QStringLiteral("d")}, QStringLiteral("d")};
-  WatchSample ok;
-  ok.ain = {{0, 0x39, 0x30, 0x80, 0x03}, {0, 0x05, 0x00, 0x00, 0x00}};  // -12.345, 5
-  ok.temperature = {0, 0xDB, 0x00, 0x00, 0x01};
-  ok.din = 0xFF;
-  WatchSample failed;
-  failed.status = 1;
-  const QString csv =
-      CsvHeader(kMachine, units) + "\n" + CsvRow(kMachine, t, 0, ok, units, {}) + "\n" +
-      CsvRow(kMachine, t.addMSecs(500), 500, failed, units, QStringLiteral(" Modul neodpovídá")) +
-      "\r\n" + CsvRow(kMachine, t.addMSecs(1000), 1000, ok, units, {}) + "\n";
-  TSampleStore store;
-  QString error;
-  ASSERT_TRUE(Read(csv.toUtf8(), store, error)) << qPrintable(error);
-  ASSERT_EQ(store.Count(), 3);
-  EXPECT_EQ(store.Unit(1), "mV");
-  EXPECT_EQ(store.Unit(3), "d");
-  EXPECT_EQ(store.Unit(kTemperatureChannel), "d");
-  EXPECT_EQ(store.RecordedChannels(), 1 << 1 | 1 << 3 | 1 << kTemperatureChannel);
-  EXPECT_EQ(RawText(store.At(0).raw[1], QLocale::c()), "-12.345");
-  EXPECT_EQ(RawText(store.At(0).raw[3], QLocale::c()), "5");
-  EXPECT_EQ(RawText(store.At(0).raw[kTemperatureChannel], QLocale::c()), "21.9");
-  EXPECT_EQ(store.At(1).elapsedMs, 500);
-  EXPECT_EQ(store.StatusText(store.At(1).status), " Modul neodpovídá");
-  EXPECT_EQ(store.At(2).wallMs, kStart + 1000);
-  // The gap is in the curve.
-  EXPECT_EQ(store.Trace(1, 0, 1000, 100).size(), 2u);
+TEST(TrendCsvRead, AWatchFileOfQr360ctlOpensInEitherForm) {
+  // qr360ctl watch --inputs 1,3 --csv FILE [--csv-dialect cs]
+  const WatchColumns columns = Columns({{1, "mV"}, {3, "d"}, {kTemperatureChannel, "°C"}});
+  const auto ok = [](int64_t ms) {
+    return Row(kStart + ms, ms, {{1, 0x03803039}, {3, 5}, {kTemperatureChannel, 0x010000DB}});
+  };
+  for (const char* dialect : {"machine", "cs"}) {
+    SCOPED_TRACE(dialect);
+    const CsvDialect d = *CsvDialectNamed(dialect);
+    TCsvClock clock;
+    const QString csv =
+        WatchCsvHeader(d, columns) + "\n" + WatchCsvRow(d, columns, ok(0), clock) + "\n" +
+        WatchCsvRow(d, columns, Row(kStart + 500, 500, {}, " Modul neodpovídá"), clock) + "\r\n" +
+        WatchCsvRow(d, columns, ok(1000), clock) + "\n";
+    TSampleStore store;
+    QString error;
+    ASSERT_TRUE(Read(csv.toUtf8(), store, error)) << qPrintable(error);
+    ASSERT_EQ(store.Count(), 3);
+    EXPECT_EQ(store.Unit(1), "mV");
+    EXPECT_EQ(store.Unit(3), "d");
+    EXPECT_EQ(store.Unit(kTemperatureChannel), "°C");
+    EXPECT_EQ(store.RecordedChannels(), 1 << 1 | 1 << 3 | 1 << kTemperatureChannel);
+    EXPECT_EQ(RawText(store.At(0).raw[1], QLocale::c()), "-12.345");
+    EXPECT_EQ(RawText(store.At(0).raw[3], QLocale::c()), "5");
+    EXPECT_EQ(RawText(store.At(0).raw[kTemperatureChannel], QLocale::c()), "21.9");
+    EXPECT_EQ(store.At(1).elapsedMs, 500);
+    EXPECT_EQ(store.StatusText(store.At(1).status), " Modul neodpovídá");
+    EXPECT_EQ(store.At(2).wallMs, kStart + 1000);
+    // The gap is in the curve.
+    EXPECT_EQ(store.Trace(1, 0, 1000, 100).size(), 2u);
+  }
 }
 
 TEST(TrendCsvRead, RunsThatWatchAppendAddedStandApartAtTheirTime) {
   // Runs of qr360ctl watch --csv FILE --append, each with elapsed_ms from 0;
   // the clock was set back before the third; the last two are single rows
   // (watch --once).
-  const QDateTime t = QDateTime::fromMSecsSinceEpoch(kStart);
-  const WatchUnits units{{0}, {QStringLiteral("V")}, QStringLiteral("°C")};
-  WatchSample ok;
-  ok.ain = {{0, 0x10, 0x27, 0x00, 0x04}};  // 1.0000
-  ok.temperature = {0, 0xDB, 0x00, 0x00, 0x01};
+  const WatchColumns columns = Columns({{0, "V"}, {kTemperatureChannel, "°C"}});
   const struct {
     int64_t clockMs, elapsedMs, storedMs;
   } rows[] = {{0, 0, 0},
@@ -217,9 +228,13 @@ TEST(TrendCsvRead, RunsThatWatchAppendAddedStandApartAtTheirTime) {
               {10'000, 0, 60'500},
               {120'000, 0, 120'000},
               {180'000, 0, 180'000}};
-  QString csv = CsvHeader(kMachine, units) + "\n";
-  for (const auto& r : rows)
-    csv += CsvRow(kMachine, t.addMSecs(r.clockMs), r.elapsedMs, ok, units, {}) + "\n";
+  QString csv = WatchCsvHeader(kMachine, columns) + "\n";
+  TCsvClock clock;
+  for (const auto& r : rows) {
+    const WatchRow ok = Row(kStart + r.clockMs, r.elapsedMs,
+                            {{0, 0x04002710}, {kTemperatureChannel, 0x010000DB}});  // 1.0000, 21.9
+    csv += WatchCsvRow(kMachine, columns, ok, clock) + "\n";
+  }
   TSampleStore store;
   QString error;
   ASSERT_TRUE(Read(csv.toUtf8(), store, error)) << qPrintable(error);
@@ -267,7 +282,8 @@ class TrendPollTest : public ::testing::Test {
     bus_.module.internalCelsius = 21.87;
     bus_.module.Poke(3, 0xFA);  // input 3: raw counts
     InterceptModule([this](const int32_t* rq) {
-      requests_.push_back({rq[1], rq[2], rq[4]});
+      // A value read sends what the exchange before it left: no register.
+      requests_.push_back({rq[1], rq[2], rq[1] == 102 ? rq[4] : 0});
       return refuse_ == static_cast<int>(requests_.size()) - 1 ? 24 : 0;
     });
   }
@@ -313,9 +329,13 @@ TEST_F(TrendPollTest, AFailedExchangeEndsTheTickWithItsStatus) {
   EXPECT_EQ(t.unitsRead, 1);  // input 0's unit was read and is kept
   EXPECT_EQ(t.units[0], "V");
 
-  refuse_ = -1;  // the next tick reads register 31 again, then the values
+  // The units count as known only once all were read in one go, as the
+  // analog values window reads them: the next tick reads both registers
+  // again, then the values.
+  refuse_ = -1;
   t = Tick(1 | 1 << kTemperatureChannel);
-  EXPECT_EQ(requests_, (std::vector<std::array<int32_t, 3>>{{102, 0, 31}, {0, 0, 0}, {0, 16, 0}}));
+  EXPECT_EQ(requests_, (std::vector<std::array<int32_t, 3>>{
+                           {102, 0, 0}, {102, 0, 31}, {0, 0, 0}, {0, 16, 0}}));
   EXPECT_EQ(t.status, 0);
   refuse_ = 1;  // the temperature value: the input's value of the tick is dropped
   t = Tick(1 | 1 << kTemperatureChannel);

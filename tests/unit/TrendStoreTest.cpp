@@ -30,7 +30,7 @@ TrendSample Ok(int64_t t, int64_t hundredths, ChannelSet channels = kInput0) {
   s.elapsedMs = t;
   s.wallMs = 1'700'000'000'000 + t;
   s.channels = channels;
-  for (int ch = 0; ch < kTrendChannels; ++ch) {
+  for (int ch = 0; ch < kInputChannels; ++ch) {
     if (HasChannel(channels, ch)) s.raw[ch] = Raw(hundredths + ch);
   }
   return s;
@@ -341,18 +341,8 @@ TEST(TrendChannels, ValueWordsAsTheMachineCsvWritesThem) {
     }
   }
   EXPECT_EQ(RawText(12345u | 3u << 24, QLocale(QLocale::Czech)), "12,345");
-}
-
-TEST(TrendChannels, InputListsOfTheCommandLine) {
-  const struct {
-    const char* text;
-    std::optional<ChannelSet> set;
-  } cases[] = {
-      {"0", 0x01},        {"0-5", 0x3F},       {"0-2,5,t", 0x67},     {"T", 0x40},
-      {"3,3", 0x08},      {"6", std::nullopt}, {"2-1", std::nullopt}, {"0-1-2", std::nullopt},
-      {"", std::nullopt}, {"a", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ParseInputs(QString::fromUtf8(c.text)), c.set) << c.text;
+  EXPECT_EQ(ParseRaw("-12,345", u','), 12345u | 0x800000u | 3u << 24);
+  EXPECT_EQ(ParseRaw("-12.345", u','), std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The connection options that every command takes, and the connection
-// dialog's controls that they stand for. What an option leaves out comes from
-// the settings file beside the executable, as the windows start with it.
+// The connection options that both command-line programs take, over the
+// connection of the settings file: what an option leaves out comes from the
+// settings (W_qr360.ini), as the windows start with it.
 #pragma once
 
 #include <QCommandLineParser>
@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "common/Dekl.h"
-#include "connection/Inicializace.h"
+#include "connection/ConnectionSettings.h"
 
 // The options' texts as given; an empty text means the option was not given.
 struct ConnectionArgs {
@@ -20,13 +20,18 @@ struct ConnectionArgs {
 void AddConnectionOptions(QCommandLineParser& parser);
 ConnectionArgs ConnectionArgsOf(const QCommandLineParser& parser);
 
+// The settings file's connection (the record as the settings were loaded into it).
+ConnectionSettings DefaultSettings(const TData& record);
+
 // The interface kind of an option value (com, isa, pci, usb, lan), nullopt for anything else.
 std::optional<uint8_t> InterfaceKindOfOption(const QString& text);
 
 // The baud rate code of a rate in Bd ("9600"), nullopt for anything but the nine rates.
 std::optional<uint8_t> BaudCodeOfText(const QString& text);
+// "600, 1200, …, 115200": the nine rates.
+QString BaudRatesText();
 
-// The record's settings with the given options over them, as the connection
-// dialog's controls. nullopt and an error text for a bad option value.
-std::optional<ConnectionControls> ControlsFor(const TData& data, const ConnectionArgs& args,
+// The record's settings with the given options over them. nullopt and an
+// error text (naming what is allowed) for a bad option value.
+std::optional<ConnectionSettings> SettingsFor(const TData& record, const ConnectionArgs& args,
                                               QString& error);

@@ -1,36 +1,16 @@
-#include "trend/Channels.h"
+#include "live/ValueWord.h"
 
-#include <bit>
-
-#include "config/RegisterMap.h"
+#include "common/NumberText.h"
 #include "driver/ValueEncodings.h"
-#include "live/AnalogPoll.h"
-#include "live/LiveTexts.h"
 
 namespace {
+constexpr int kSignificantDigits = 8;
 constexpr uint32_t kMaxMagnitude = 0x7FFFFF;
 }  // namespace
 
-int ChannelCount(ChannelSet set) {
-  return std::popcount(set);
-}
-
-int ChannelSlot(ChannelSet set, int channel) {
-  return std::popcount(static_cast<uint8_t>(set & ((1u << channel) - 1)));
-}
-
-uint8_t ChannelSubCode(int channel) {
-  return channel == kTemperatureChannel ? channel::kThermometer : static_cast<uint8_t>(channel);
-}
-
-uint8_t ChannelUnitRegister(int channel) {
-  // Input n's range lives in register n, as input 0's in register 0.
-  return channel == kTemperatureChannel ? regs::kThermometer : static_cast<uint8_t>(channel);
-}
-
-QString ChannelUnit(int channel, uint8_t registerValue) {
-  return channel == kTemperatureChannel ? texts::live::kTemperatureUnits[registerValue & 0x01]
-                                        : RangeUnit(registerValue & 0x1F);
+QString ValueText(const TCommandBytes& bytes, const QLocale& locale) {
+  const float value = static_cast<float>(DecodeDecimal(bytes[1], bytes[2], bytes[3], bytes[4]));
+  return NumberText(value, DecimalPlaces(bytes[4]), kSignificantDigits, locale);
 }
 
 uint32_t RawOfBytes(const TCommandBytes& b) {
@@ -55,7 +35,7 @@ QString RawText(uint32_t raw, const QLocale& locale) {
   return ValueText(BytesOfRaw(raw), locale);
 }
 
-std::optional<uint32_t> ParseRaw(const QString& text) {
+std::optional<uint32_t> ParseRaw(const QString& text, QChar decimalPoint) {
   int i = 0;
   const bool negative = text.startsWith(u'-');
   if (negative) ++i;
@@ -64,7 +44,7 @@ std::optional<uint32_t> ParseRaw(const QString& text) {
   bool point = false;
   for (; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (c == u'.' && !point) {
+    if (c == decimalPoint && !point) {
       point = true;
       continue;
     }

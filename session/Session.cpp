@@ -1,25 +1,24 @@
-#include "ctl/Session.h"
+#include "session/Session.h"
 
-Session::~Session() {
-  if (handle_ != 0) DriverDone(data_.InterfaceKind, handle_);
-}
+#include "connection/Inicializace.h"
 
-bool Session::Connect(ConnectionControls controls, QString& message) {
+bool Session::Connect(const ConnectionSettings& settings, QString& message) {
   InitializeConnection(
-      data_, controls, [&message](const QString& text, bool) { message = text; }, &retries_);
-  if (!ConnectionUsable(&data_)) return false;
-  handle_ = data_.DriverHandle;
-  return true;
+      data_, settings, [&message](const QString& text, bool) { message = text; }, &retries_);
+  return Connected();
 }
 
-bool Session::OpenInterface(ConnectionControls controls, QString& message) {
+bool Session::OpenInterface(const ConnectionSettings& settings, QString& message) {
   const auto opened =
-      ::OpenInterface(data_, controls, [&message](const QString& text, bool) { message = text; });
+      ::OpenInterface(data_, settings, [&message](const QString& text, bool) { message = text; });
   if (!opened) return false;
-  handle_ = opened->handle;
-  data_.DriverHandle = handle_;
+  data_.DriverHandle = opened->handle;
   data_.ModuleAddress = opened->address;
   return true;
+}
+
+void Session::Close() {
+  CloseConnection(data_);
 }
 
 QString ModuleName(const QString& ident) {

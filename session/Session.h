@@ -1,46 +1,50 @@
-// The connection of one command: opened through the connection
-// initialisation of the connection dialog and closed when the command ends.
+// A program's connection to one module: opened through the connection
+// initialisation of the connection dialog, identified, and closed when the
+// session ends.
 #pragma once
 
 #include <QString>
-#include <optional>
 
 #include "common/Dekl.h"
 #include "common/ModuleAccess.h"
-#include "connection/Inicializace.h"
+#include "connection/ConnectionSettings.h"
 
 class Session {
  public:
-  // retries: how often an exchange that got no good answer is repeated.
-  explicit Session(const TData& settings, int retries = 0) : data_(settings) {
+  // record: the settings file's connection, which the initialisation starts
+  // from. retries: how often an exchange that got no good answer is repeated.
+  explicit Session(const TData& record, int retries = 0) : data_(record) {
     retries_.limit = retries;
   }
-  ~Session();
+  ~Session() { Close(); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // The whole initialisation: the module must answer its identification.
   // False with the last text the initialisation showed.
-  bool Connect(ConnectionControls controls, QString& message);
+  bool Connect(const ConnectionSettings& settings, QString& message);
 
-  // The interface only, set to the controls' rate; nothing is sent to the
+  // The interface only, set to the settings' rate; nothing is sent to the
   // module (for a scan of the bus).
-  bool OpenInterface(ConnectionControls controls, QString& message);
+  bool OpenInterface(const ConnectionSettings& settings, QString& message);
+
+  // Closes the connection, if one is open.
+  void Close();
 
   const TData& Data() const { return data_; }
+  bool Connected() const { return ConnectionUsable(&data_); }
   // Commands to the connected module, repeated as the retries allow.
   ModuleTarget Target() {
     ModuleTarget t = TargetOf(data_);
     t.retries = &retries_;
     return t;
   }
+  int32_t Handle() const { return data_.DriverHandle; }
   // Repeats made so far.
   int RetriesUsed() const { return retries_.used; }
-  int32_t Handle() const { return handle_; }
 
  private:
   TData data_;
-  int32_t handle_ = 0;
   ExchangeRetries retries_;
 };
 

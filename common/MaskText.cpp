@@ -1,4 +1,4 @@
-#include "ctl/MaskText.h"
+#include "common/MaskText.h"
 
 #include "common/IntegerText.h"
 
