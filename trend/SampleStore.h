@@ -8,7 +8,12 @@
 // chart still draws it at any span that needs no single samples, and export,
 // statistics at the edge of a span and a close zoom read it back. Memory
 // therefore stays bounded by the chunk limit plus the thinned blocks (about
-// one sixty-fourth of the samples), and no sample is ever lost.
+// one sixty-fourth of the samples) while the temporary file takes the chunks.
+// When it cannot be made or a write to it fails (a full disk), the chunks not
+// moved yet stay in memory, and so do all later ones: no sample is lost, but
+// memory is no longer bounded. A chunk that cannot be read back from the file
+// gives failed samples (" Dočasný soubor záznamu nelze přečíst") at its
+// thinned blocks' times, never other values.
 #pragma once
 
 #include <QList>

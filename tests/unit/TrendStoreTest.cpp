@@ -1,9 +1,14 @@
 // The trend's sample store on made-up series: statistics of a span against a
-// direct computation, every sample kept through the temporary file, the
-// thinned curves and their gaps; the view's span, pause and zoom; the value
-// words and the input list.
+// direct computation, every sample kept through the temporary file (and what
+// happens when that file cannot be made, written or read back), the thinned
+// curves and their gaps; the view's span, pause and zoom; the value words.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -155,6 +160,96 @@ TEST(TrendStore, EverySampleComesBackInOrderAndMemoryStaysBounded) {
   EXPECT_EQ(i, kCount);
   EXPECT_EQ(store.At(37).raw[0], first.samples[37].raw[0]);
   EXPECT_EQ(store.StatusText(first.samples[12].status), " Modul neodpovídá");
+}
+
+// The temporary folder of the store, for one test.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const QString& path) : before_(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", path.toUtf8());
+  }
+  ~TemporaryFolder() {
+    if (before_.isNull()) {
+      qunsetenv("TMPDIR");
+    } else {
+      qputenv("TMPDIR", before_);
+    }
+  }
+
+ private:
+  QByteArray before_;
+};
+
+void ExpectEverySampleBack(const TSampleStore& store, const Series& series) {
+  ASSERT_EQ(store.Count(), std::ssize(series.samples));
+  int64_t i = 0;
+  store.ForEach([&](const TrendSample& s) {
+    const TrendSample& expected = series.samples[i++];
+    ASSERT_EQ(s.elapsedMs, expected.elapsedMs);
+    ASSERT_EQ(s.status, expected.status);
+    ASSERT_EQ(s.raw[0], expected.raw[0]) << i;
+  });
+}
+
+TEST(TrendStore, WithoutATemporaryFileEverySampleStaysInMemory) {
+  QTemporaryDir dir;
+  QFile notAFolder(dir.filePath("file"));
+  ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+  // No file can be made below a file, whoever runs the test.
+  const TemporaryFolder tmp(dir.filePath("file/folder"));
+  TSampleStore store(Small());
+  const Series series = Fill(store, 400);
+  EXPECT_EQ(store.SpilledChunks(), 0);
+  EXPECT_GE(store.MemoryBytes(), 400u * TSampleStore::ColumnBytesPerSample(1));
+  ExpectEverySampleBack(store, series);
+}
+
+TEST(TrendStore, AFullDiskKeepsTheChunksNotYetMovedInMemory) {
+  QTemporaryDir dir;
+  const TemporaryFolder tmp(dir.path());
+  // A file size limit stands for a full disk: a write beyond it fails
+  // (EFBIG) as one beyond the disk's end does (ENOSPC).
+  const int chunkBytes = 16 * TSampleStore::ColumnBytesPerSample(1);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto sigxfsz = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = before;
+  full.rlim_cur = static_cast<rlim_t>(2 * chunkBytes + chunkBytes / 2);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  TSampleStore store(Small());
+  const Series series = Fill(store, 400);
+  const int spilled = store.SpilledChunks();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, sigxfsz);
+  EXPECT_EQ(spilled, 2);  // the two that fitted
+  ExpectEverySampleBack(store, series);
+}
+
+TEST(TrendStore, AChunkThatCannotBeReadBackReadsAsFailedNeverAsOtherValues) {
+  QTemporaryDir dir;
+  const TemporaryFolder tmp(dir.path());
+  TSampleStore store(Small());
+  const Series series = Fill(store, 400);
+  ASSERT_GT(store.SpilledChunks(), 10);
+  const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  QFile spill(dir.filePath(files.first()));
+  ASSERT_TRUE(spill.resize(0));
+
+  int64_t i = 0, unreadable = 0, previousMs = -1;
+  store.ForEach([&](const TrendSample& s) {
+    const TrendSample& expected = series.samples[i++];
+    EXPECT_GE(s.elapsedMs, previousMs);  // in order all the same
+    previousMs = s.elapsedMs;
+    if (s.Ok()) {
+      EXPECT_EQ(s.elapsedMs, expected.elapsedMs);
+      EXPECT_EQ(s.raw[0], expected.raw[0]);  // only chunks still in memory
+    } else if (store.StatusText(s.status) == " Dočasný soubor záznamu nelze přečíst") {
+      ++unreadable;
+    }
+  });
+  EXPECT_EQ(i, 400);
+  EXPECT_EQ(unreadable, store.SpilledChunks() * 16);
 }
 
 TEST(TrendStore, AnEarlierSampleIsRefused) {
