@@ -17,9 +17,9 @@
 #include "driver/CommandExchange.h"
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
-#include "driverlibs/core/Frame.h"
 #include "driverlibs/core/SerialTransport.h"
 #include "tests/support/SimProcess.h"
+#include "wire/Frame.h"
 
 namespace {
 

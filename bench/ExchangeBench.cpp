@@ -12,10 +12,10 @@
 #include "driver/CommandExchange.h"
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
-#include "driverlibs/core/Frame.h"
 #include "simulator/Module.h"
 #include "tests/support/FakeDriver.h"
 #include "tests/support/SimProcess.h"
+#include "wire/Frame.h"
 
 namespace {
 

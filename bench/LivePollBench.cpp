@@ -17,9 +17,9 @@
 #include "bench/BenchSupport.h"
 #include "connection/Inicializace.h"
 #include "driver/CommandExchange.h"
-#include "driverlibs/core/Frame.h"
 #include "live/OkamAIN.h"
 #include "live/OkamDIN.h"
+#include "wire/Frame.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "config/RegisterMap.h"
 #include "config/Transfer.h"
 #include "connection/Inicializace.h"
-#include "driverlibs/core/Frame.h"
 #include "tests/support/SimProcess.h"
+#include "wire/Frame.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "driverlibs/core/Frame.h"
 #include "simulator/Console.h"
 #include "simulator/Module.h"
+#include "wire/Frame.h"
 
 namespace qr360sim {
 

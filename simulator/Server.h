@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "driverlibs/core/Frame.h"
 #include "simulator/Console.h"
 #include "simulator/Module.h"
 #include "simulator/ServeFrame.h"
+#include "wire/Frame.h"
 
 namespace qr360sim {
 

@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "driverlibs/core/Frame.h"
 #include "trace/TraceLine.h"
+#include "wire/Frame.h"
 
 namespace trace {
 

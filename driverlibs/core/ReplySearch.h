@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "driverlibs/core/Frame.h"
 #include "driverlibs/core/Trace.h"
+#include "wire/Frame.h"
 
 namespace zdrv {
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "driverlibs/core/Frame.h"
 #include "trace/TraceFile.h"
 #include "trace/TraceLine.h"
+#include "wire/Frame.h"
 
 namespace zdrv {
 

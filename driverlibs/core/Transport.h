@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "driverlibs/core/Frame.h"
 #include "driverlibs/core/StatusTexts.h"
 #include "driverlibs/core/Trace.h"
+#include "wire/Frame.h"
 
 namespace zdrv {
 

@@ -19,9 +19,9 @@
 #include "driver/CommandExchange.h"
 #include "driver/ZDriverApi.h"
 #include "driver/Zxxx380.h"
-#include "driverlibs/core/Frame.h"
 #include "tests/support/ReadmeExample.h"
 #include "tests/support/SimProcess.h"
+#include "wire/Frame.h"
 
 namespace {
 

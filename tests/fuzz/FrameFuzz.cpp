@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "driverlibs/core/Frame.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/ReferenceCrc.h"
+#include "wire/Frame.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "driverlibs/core/Frame.h"
 #include "tests/support/CtlInProcess.h"
 #include "tests/support/QtPrinters.h"
+#include "wire/Frame.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "driverlibs/core/Frame.h"
+#include "wire/Frame.h"
 
 using zframe::Assembler;
 using zframe::Body;

@@ -1,4 +1,4 @@
-#include "driverlibs/core/Frame.h"
+#include "wire/Frame.h"
 
 namespace zframe {
 

@@ -1,5 +1,6 @@
 // The 10-byte frame that both directions of the bus carry, shared by the
-// driver libraries and the virtual module so that they cannot disagree:
+// driver libraries, the virtual module and the trace reader so that they
+// cannot disagree:
 //   request: addr cmd sub     p1    p2 p3 p4 p5 crcL crcH
 //   reply:   addr cmd mstatus tag   r0 r1 r2 r3 crcL crcH
 // CRC-16/MODBUS over the first 8 bytes, low byte first. The reply's tag ties
