@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <filesystem>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -192,11 +194,9 @@ void ExpectEverySampleBack(const TSampleStore& store, const Series& series) {
 }
 
 TEST(TrendStore, WithoutATemporaryFileEverySampleStaysInMemory) {
-  QTemporaryDir dir;
-  QFile notAFolder(dir.filePath("file"));
-  ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
-  // No file can be made below a file, whoever runs the test.
-  const TemporaryFolder tmp(dir.filePath("file/folder"));
+  // A folder in which nobody, root included, can make a file.
+  if (!QFileInfo(QStringLiteral("/proc/self")).isDir()) GTEST_SKIP() << "no /proc";
+  const TemporaryFolder tmp(QStringLiteral("/proc"));
   TSampleStore store(Small());
   const Series series = Fill(store, 400);
   EXPECT_EQ(store.SpilledChunks(), 0);
@@ -231,10 +231,18 @@ TEST(TrendStore, AChunkThatCannotBeReadBackReadsAsFailedNeverAsOtherValues) {
   TSampleStore store(Small());
   const Series series = Fill(store, 400);
   ASSERT_GT(store.SpilledChunks(), 10);
-  const QStringList files = QDir(dir.path()).entryList(QDir::Files);
-  ASSERT_EQ(files.size(), 1);
-  QFile spill(dir.filePath(files.first()));
-  ASSERT_TRUE(spill.resize(0));
+  // The file may have no name in the folder (O_TMPFILE): it is found among
+  // the process's open files.
+  QString spillPath;
+  const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(fd.path(), ec).string().starts_with(folder))
+      spillPath = QString::fromStdString(fd.path().string());
+  }
+  ASSERT_FALSE(spillPath.isEmpty());
+  QFile spill(spillPath);
+  ASSERT_TRUE(spill.resize(0)) << qPrintable(spill.errorString());
 
   int64_t i = 0, unreadable = 0, previousMs = -1;
   store.ForEach([&](const TrendSample& s) {
