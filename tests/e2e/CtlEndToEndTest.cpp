@@ -8,6 +8,7 @@
 #include "driver/Cp1250.h"
 #include "tests/e2e/CtlEndToEnd.h"
 #include "tests/support/QtPrinters.h"
+#include "trend/TrendCsv.h"
 
 namespace {
 
@@ -143,6 +144,31 @@ TEST_F(CtlEndToEnd, WatchReadsTheInputsAskedForEachWithItsUnit) {
   EXPECT_TRUE(csv[1].contains(QRegularExpression(
       R"(^\d{1,2}\.\d{1,2}\.\d{4} \d\d:\d\d:\d\d,\d{3};\d+;0,5000;0,01250;-?\d+,\d;0x\w{8};0x\w{8};$)")))
       << csv[1].toStdString();
+
+  // A new file in the cs form begins with the byte-order mark and Czech
+  // column names, and qr360-trend --open reads it back with "°C" intact.
+  const QString sheet = tmp_.filePath("new.csv");
+  r = Ctl(QStringList{"watch", "--count", "2", "--interval", "50", "--inputs", "2,5", "--csv",
+                      sheet, "--csv-dialect", "cs"} +
+          Lan());
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile file(sheet);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(
+      file.readAll().startsWith("\xEF\xBB\xBF"
+                                "\xC4\x8D"
+                                "as;uplynulo_ms;ain2 [\xC2\xB0"
+                                "C];ain5 [d];teplota [\xC2\xB0"
+                                "C];din;stav;chyba\n"));
+  file.seek(0);
+  TSampleStore store;
+  QString error;
+  ASSERT_TRUE(ReadWatchCsv(file, store, error)) << error.toStdString();
+  ASSERT_EQ(store.Count(), 2);
+  EXPECT_EQ(store.Unit(2), "°C");
+  EXPECT_EQ(store.Unit(kTemperatureChannel), "°C");
+  EXPECT_EQ(RawValue(store.At(1).raw[2]), 21.5);
+  EXPECT_EQ(RawValue(store.At(1).raw[5]), 123);
 
   EXPECT_EQ(Ctl(QStringList{"watch", "--once", "--inputs", "0-6"} + Lan()).err,
             "Neplatný seznam vstupů 0-6; vstupy jsou 0 až 5\n");

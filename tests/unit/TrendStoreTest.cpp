@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
-#include <cmath>
 #include <numeric>
 #include <optional>
 #include <vector>
