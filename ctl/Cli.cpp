@@ -129,7 +129,7 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   if (parser.isSet(QStringLiteral("retries"))) {
     const auto n = ParseInteger(parser.value(QStringLiteral("retries")));
     if (!n || *n < 0 || *n > kMostRetries) {
-      err << kBadRetries << parser.value(QStringLiteral("retries")) << Qt::endl;
+      err << kBadRetries.arg(parser.value(QStringLiteral("retries"))).arg(kMostRetries) << Qt::endl;
       return exitcode::kUsage;
     }
     retries = *n;

@@ -36,7 +36,7 @@ int DoutSet(CommandContext& c) {
   }
   const auto mask = ParseMask(c.args[0]);
   if (!mask) {
-    c.err << kBadMask << c.args[0] << Qt::endl;
+    c.err << kBadMask.arg(c.args[0]) << Qt::endl;
     return exitcode::kUsage;
   }
   return Send(c, cmd::WriteChannel, channel::kDigital, OutputBytes(TBitSet32::FromWord(*mask)),

@@ -51,12 +51,12 @@ int Scan(CommandContext& c) {
   const auto from = IntOption(c, QStringLiteral("from"), 0, 0, 255);
   const auto to = IntOption(c, QStringLiteral("to"), 255, 0, 255);
   if (!from || !to || *from > *to) {
-    c.err << kBadRange << c.parser.value("from") << '-' << c.parser.value("to") << Qt::endl;
+    c.err << kBadRange.arg(c.parser.value("from"), c.parser.value("to")) << Qt::endl;
     return exitcode::kUsage;
   }
   const auto wait = IntOption(c, QStringLiteral("wait"), kDefaultScanWaitMs, 0, kMostWaitMs);
   if (!wait) {
-    c.err << kBadWait << c.parser.value("wait") << Qt::endl;
+    c.err << kBadWait.arg(c.parser.value("wait")).arg(kMostWaitMs) << Qt::endl;
     return exitcode::kUsage;
   }
   const auto dialect = CsvDialectNamed(c.parser.value("csv-dialect"));

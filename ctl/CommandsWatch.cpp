@@ -66,10 +66,6 @@ struct WatchPlan {
 
 std::optional<WatchPlan> PlanOf(CommandContext& c) {
   WatchPlan plan{500, -1, 1u | kTemperatureOnly, MachineCsv()};
-  const auto fail = [&](const QString& message, const QString& option) {
-    c.err << message << c.parser.value(option) << Qt::endl;
-    return std::nullopt;
-  };
   const auto failWith = [&](const QString& message) {
     c.err << message << Qt::endl;
     return std::nullopt;
@@ -85,7 +81,7 @@ std::optional<WatchPlan> PlanOf(CommandContext& c) {
   }
   if (c.parser.isSet("count")) {
     const auto v = ParseInteger(c.parser.value("count"));
-    if (!v || *v < 1) return fail(kBadCount, "count");
+    if (!v || *v < 1) return failWith(kBadCount.arg(c.parser.value("count")));
     plan.count = *v;
   }
   if (c.parser.isSet("once")) plan.count = 1;

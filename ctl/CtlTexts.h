@@ -12,7 +12,7 @@ inline const QString kCommandList = QStringLiteral(
     ". Příkazy: identify, ports, scan, config get|set|save|load, "
     "watch, dout set, status clear, calibrate, trace. Nápověda: qr360ctl PŘÍKAZ --help");
 inline const QString kUnexpectedArgument = QStringLiteral("Nadbytečný argument: ");
-inline const QString kBadRetries = QStringLiteral("Neplatný počet opakování: ");
+inline const QString kBadRetries = QStringLiteral("Neplatný počet opakování %1; platný: 0 až %2");
 
 // config set, load.
 inline const QString kPowerOnNote =
@@ -92,7 +92,8 @@ inline const QString kJsonTooLarge = QStringLiteral("dokument je příliš velk�
 inline const QString kJsonGarbageAtEnd = QStringLiteral("nadbytečný text za koncem");
 
 // dout set, status clear.
-inline const QString kBadMask = QStringLiteral("Neplatná maska výstupů: ");
+inline const QString kBadMask = QStringLiteral(
+    "Neplatná maska výstupů %1; platná: 0 až 2147483647 desítkově nebo 0x0 až 0xFFFFFFFF");
 inline const QString kMissingMask = QStringLiteral("Chybí maska výstupů.");
 inline const QString kOutputsSet = QStringLiteral("Výstupy nastaveny: ");
 inline const QString kStatusCleared = QStringLiteral("Status registr vynulován.");
@@ -109,11 +110,12 @@ inline const QString kScanOneRateOnLan =
     QStringLiteral("Rychlost sběrnice nastavuje konvertor LAN; hledá se jen při jedné rychlosti.");
 inline const QString kScanNoShortWindow =
     QStringLiteral("Ovladač nenastaví krátké čekání na odpověď; hledá se s běžným oknem odpovědi.");
-inline const QString kBadRange = QStringLiteral("Neplatný rozsah adres: ");
-inline const QString kBadWait = QStringLiteral("Neplatné čekání: ");
+inline const QString kBadRange =
+    QStringLiteral("Neplatný rozsah adres %1-%2; platný: 0 až 255, --from nejvýše --to");
+inline const QString kBadWait = QStringLiteral("Neplatné čekání %1; platné: 0 až %2 ms");
 
 // watch.
-inline const QString kBadCount = QStringLiteral("Neplatný počet: ");
+inline const QString kBadCount = QStringLiteral("Neplatný počet %1; platný: od 1");
 inline const QString kBadDialect = QStringLiteral("Neznámý formát CSV %1; platné: machine, cs");
 inline const QString kAppendWithoutCsv = QStringLiteral("--append patří k --csv.");
 inline const QString kCsvNotWritten =
