@@ -1,6 +1,7 @@
 #include "ctl/Cli.h"
 
 #include <QCoreApplication>
+#include <climits>
 
 #include "common/IntegerText.h"
 #include "ctl/Commands.h"
@@ -32,10 +33,15 @@ const Command* FindCommand(const QStringList& args) {
 // their first words, or the list of commands.
 QString UnknownCommandText(const QStringList& args) {
   QString given = args.value(1), meant;
+  int best = INT_MAX;
   for (const Command& c : Commands()) {
     const QString words = args.mid(1, c.words.size()).join(u' ');
     const auto near = NearestName(words, {c.words.join(u' ')});
-    if (near && near->size() > meant.size()) {
+    if (!near) continue;
+    // The nearest; of two as near, the one of more words.
+    const int distance = EditDistance(words.toLower(), near->toLower());
+    if (distance < best || (distance == best && near->size() > meant.size())) {
+      best = distance;
       given = words;
       meant = *near;
     }
@@ -129,7 +135,8 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   if (parser.isSet(QStringLiteral("retries"))) {
     const auto n = ParseInteger(parser.value(QStringLiteral("retries")));
     if (!n || *n < 0 || *n > kMostRetries) {
-      err << kBadRetries.arg(parser.value(QStringLiteral("retries"))).arg(kMostRetries) << Qt::endl;
+      err << kBadRetries.arg(parser.value(QStringLiteral("retries")), QString::number(kMostRetries))
+          << Qt::endl;
       return exitcode::kUsage;
     }
     retries = *n;

@@ -56,7 +56,7 @@ int Scan(CommandContext& c) {
   }
   const auto wait = IntOption(c, QStringLiteral("wait"), kDefaultScanWaitMs, 0, kMostWaitMs);
   if (!wait) {
-    c.err << kBadWait.arg(c.parser.value("wait")).arg(kMostWaitMs) << Qt::endl;
+    c.err << kBadWait.arg(c.parser.value("wait"), QString::number(kMostWaitMs)) << Qt::endl;
     return exitcode::kUsage;
   }
   const auto dialect = CsvDialectNamed(c.parser.value("csv-dialect"));
@@ -125,9 +125,7 @@ int Scan(CommandContext& c) {
                            {"version", ModuleVersion(f.ident)}});
     PrintJson(c, QJsonDocument(a));
   } else if (c.parser.isSet("csv")) {
-    c.out << CsvLine(*dialect, {QStringLiteral("address"), QStringLiteral("baud"),
-                                QStringLiteral("module"), QStringLiteral("version")})
-          << Qt::endl;
+    c.out << CsvLine(*dialect, dialect->czech ? kScanCsvColumnsCzech : kScanCsvColumns) << Qt::endl;
     for (const ScanFound& f : result.found)
       c.out << CsvLine(*dialect, {QString::number(f.address), QString::number(f.baud),
                                   ModuleName(f.ident), ModuleVersion(f.ident)})

@@ -74,9 +74,8 @@ std::optional<WatchPlan> PlanOf(CommandContext& c) {
     const QString text = c.parser.value("interval");
     const auto v = ParseInteger(text);
     if (!v || *v < kShortestWatchIntervalMs || *v > kLongestIntervalMs)
-      return failWith(texts::session::kBadInterval.arg(text)
-                          .arg(kShortestWatchIntervalMs)
-                          .arg(kLongestIntervalMs));
+      return failWith(texts::session::kBadInterval.arg(
+          text, QString::number(kShortestWatchIntervalMs), QString::number(kLongestIntervalMs)));
     plan.intervalMs = *v;
   }
   if (c.parser.isSet("count")) {

@@ -73,8 +73,9 @@ inline const QString kOptWatchCsv =
     QStringLiteral("Řádky CSV do souboru; soubor se vytvoří (nebo přepíše) až po prvním čtení.");
 inline const QString kOptAppend = QStringLiteral("Řádky CSV připojit na konec souboru.");
 inline const QString kOptCsvDialect = QStringLiteral(
-    "Formát CSV: machine (čárka, desetinná tečka, čas ISO 8601; výchozí) nebo cs (středník, "
-    "desetinná čárka, místní čas).");
+    "Formát CSV: machine (čárka, desetinná tečka, čas ISO 8601, anglické názvy sloupců; výchozí) "
+    "nebo cs (středník, desetinná čárka, místní čas, české názvy sloupců, v souboru na začátku "
+    "značka pořadí bajtů UTF-8).");
 
 // outputs, status register.
 inline const QString kDoutSet =

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace texts::ctl {
 // The command line.
@@ -100,6 +101,12 @@ inline const QString kStatusCleared = QStringLiteral("Status registr vynulován.
 
 // scan.
 inline const QString kScanProgress = QStringLiteral("Hledání: ");
+// The columns of scan --csv, in the machine form and in the cs form.
+inline const QStringList kScanCsvColumns = {QStringLiteral("address"), QStringLiteral("baud"),
+                                            QStringLiteral("module"), QStringLiteral("version")};
+inline const QStringList kScanCsvColumnsCzech = {QStringLiteral("adresa"),
+                                                 QStringLiteral("rychlost"),
+                                                 QStringLiteral("modul"), QStringLiteral("verze")};
 inline const QString kScanAt = QStringLiteral("adresa %1, %2 Bd, ");
 inline const QString kScanCount = QStringLiteral("%1/%2, ");
 inline const QString kScanFound = QStringLiteral("nalezeno ");

@@ -122,15 +122,11 @@ DecodedExchange TraceDecoder::Decode(const trace::Exchange& e) {
 
   switch (command) {
     case cmd::ReadChannel:
-      if (sub <= 5) {
-        d.command = kInput.arg(int{sub});
-        // The range register of input n is register n.
-        const auto range = Known(address, static_cast<uint8_t>(regs::kAinRange + sub));
-        measured(range ? ChannelUnit(0, *range) : QString());
-      } else if (sub == channel::kThermometer) {
-        d.command = kThermometer;
-        const auto t = Known(address, regs::kThermometer);
-        measured(t ? texts::live::kTemperatureUnits[*t & 0x01] : QString());
+      if (sub < kAnalogInputCount || sub == channel::kThermometer) {
+        const int ch = sub < kAnalogInputCount ? sub : kTemperatureChannel;
+        d.command = ch == kTemperatureChannel ? kThermometer : kInput.arg(int{sub});
+        const auto reg = Known(address, ChannelUnitRegister(ch));
+        measured(reg ? ChannelUnit(ch, *reg) : QString());
       } else if (sub == channel::kDigital) {
         d.command = kDigitalInputs;
         if (ok) d.received = MaskText(Word(got));

@@ -10,8 +10,14 @@ namespace {
 
 using namespace texts::session;
 
-// Edits between two texts: insertions, deletions, substitutions and swaps of
-// neighbours (the optimal string alignment distance).
+// "--name" or "-name" as the user typed it, for the message.
+QString AsTyped(const QString& name) {
+  return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+}  // namespace
+
+// The optimal string alignment distance.
 int EditDistance(const QString& a, const QString& b) {
   const qsizetype n = a.size(), m = b.size();
   std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
@@ -27,13 +33,6 @@ int EditDistance(const QString& a, const QString& b) {
   }
   return d[n][m];
 }
-
-// "--name" or "-name" as the user typed it, for the message.
-QString AsTyped(const QString& name) {
-  return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-}
-
-}  // namespace
 
 QString CzechHelpText(const QCommandLineParser& parser) {
   return parser.helpText()

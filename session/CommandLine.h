@@ -17,6 +17,10 @@ QString ParseErrorText(const QCommandLineParser& parser);
 // The long names of the parser's options ("--address"), as its help lists them.
 QStringList OptionNames(const QCommandLineParser& parser);
 
+// Edits from one text to the other: letters left out, added or changed, and
+// two neighbours swapped.
+int EditDistance(const QString& a, const QString& b);
+
 // The candidate that a mistyped name most likely meant: at most two edits
 // (a letter left out, added, changed, or two swapped) and fewer than half of
 // its letters; nullopt when none is that near.

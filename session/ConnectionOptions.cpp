@@ -56,7 +56,8 @@ ConnectionSettings DefaultSettings(const TData& record) {
   ConnectionSettings s;
   s.interfaceKind = record.InterfaceKind;
   s.comPort = record.ComPort;
-  s.isaBase = record.IsaBaseAddress;
+  // The dialog takes three hexadecimal digits; above them it falls back to 300h.
+  s.isaBase = record.IsaBaseAddress <= 0xFFF ? record.IsaBaseAddress : 0x300;
   s.ipAddress = record.ConverterIpAddress;
   s.udpPort = UdpValue(QString::number(record.ConverterUdpPort));
   s.udpTimeout = UdpValue(QString::number(record.ConverterUdpTimeout));

@@ -65,7 +65,7 @@ bool TWatchCsvReader::ReadRecord(QString& record) {
   // A record may go on over several lines inside quotes.
   if (text_.atEnd()) return false;
   record = text_.readLine();
-  ++line_;
+  recordLine_ = ++line_;
   while (record.count(u'"') % 2 != 0 && !text_.atEnd()) {
     record += u'\n' + text_.readLine();
     ++line_;
@@ -109,7 +109,7 @@ bool TWatchCsvReader::Next(WatchRow& row, QString& error) {
     if (!ReadRecord(record)) return false;
   } while (record.trimmed().isEmpty());
   const auto bad = [&](const QString& what) {
-    error = kBadRow.arg(line_).arg(what);
+    error = kBadRow.arg(QString::number(recordLine_), what);
     return false;
   };
   const QStringList f = SplitCsvRecord(record, dialect_.separator);

@@ -60,5 +60,6 @@ class TWatchCsvReader {
   QStringList names_;
   int time_ = -1, elapsed_ = -1, din_ = -1, status_ = -1, error_ = -1;
   std::array<int, kInputChannels> channelColumn_{-1, -1, -1, -1, -1, -1, -1};
-  int line_ = 0;
+  int line_ = 0;        // lines read
+  int recordLine_ = 0;  // the line the last record began on
 };

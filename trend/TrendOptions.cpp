@@ -65,9 +65,8 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
     const QString text = parser.value("interval");
     const auto ms = ParseInteger(text);
     if (!ms || *ms < kShortestTrendIntervalMs || *ms > kLongestIntervalMs) {
-      error = texts::session::kBadInterval.arg(text)
-                  .arg(kShortestTrendIntervalMs)
-                  .arg(kLongestIntervalMs);
+      error = texts::session::kBadInterval.arg(text, QString::number(kShortestTrendIntervalMs),
+                                               QString::number(kLongestIntervalMs));
       return std::nullopt;
     }
     line.settings.intervalMs = *ms;

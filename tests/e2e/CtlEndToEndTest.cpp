@@ -45,7 +45,7 @@ TEST_F(CtlEndToEnd, ScanFindsTheModuleAtANonDefaultAddressAndRate) {
   r = Ctl(QStringList{"scan", "--baud", "57600", "--wait", "100", "--from", "23", "--to", "23",
                       "--csv", "--csv-dialect", "cs"} +
           Com1());
-  EXPECT_EQ(r.out, "address;baud;module;version\n23;57600;QR-360;1.00\n");
+  EXPECT_EQ(r.out, "adresa;rychlost;modul;verze\n23;57600;QR-360;1.00\n");
 
   // Plain text names the module as the connection dialog does.
   r = Ctl(QStringList{"scan", "--baud", "57600", "--wait", "100", "--from", "23", "--to", "24"} +
@@ -315,6 +315,7 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
       {{"frobnicate"}, "Neznámý příkaz frobnicate. Příkazy: identify, ports, scan, config "},
       {{"wacth", "--once"}, "Neznámý příkaz wacth; myslíte watch?\n"},
       {{"config", "gte"}, "Neznámý příkaz config gte; myslíte config get?\n"},
+      {{"config", "ste", "address=5"}, "Neznámý příkaz config ste; myslíte config set?\n"},
   };
   for (const auto& c : cases) {
     const CtlRun r =

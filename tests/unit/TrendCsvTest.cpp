@@ -261,6 +261,12 @@ TEST(TrendCsvRead, AFileThatIsNoWatchRecordNamesTheRow) {
       {QStringLiteral("time,ain0 [V]\n"), "Soubor není záznam"},
       {header + time + ",0,1.0,2.0,,,\n" + time + ",5,1.0\n", "Řádek 3: jiný počet polí"},
       {header + "yesterday,0,1.0,2.0,,,\n", "Řádek 2: neplatný čas"},
+      {header + "\n" + time + ",0,\"1\n.0\",2.0,,,\n", "Řádek 3: neplatná hodnota ve sloupci ain0"},
+      {"čas;uplynulo_ms;ain0 [V];teplota [°C];din;stav;chyba\n" + time + ";0;1,0;2,0;;;\n",
+       "Řádek 2: neplatný čas"},
+      {"čas;uplynulo_ms;ain0 [V];teplota [°C];din;stav;chyba\n6.5.2024 14:03:07,120;0;1 "
+       "000,5;2,0;;;\n",
+       "Řádek 2: neplatná hodnota ve sloupci ain0"},
       {header + time + ",7,1.0,2.0,,,\n" + time + ",-6,1.0,2.0,,,\n",
        "Řádek 3: neplatný elapsed_ms"},
       {header + time + ",7,1;0,2.0,,,\n", "Řádek 2: neplatná hodnota ve sloupci ain0 [V]"},
