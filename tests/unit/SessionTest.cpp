@@ -70,6 +70,16 @@ TEST(SessionConnectionOptions, OptionsOverTheSettingsFile) {
   }
 }
 
+// The dialog takes three hexadecimal digits of the settings file's ISA base.
+TEST(SessionConnectionOptions, AnIsaBaseAboveFFFhFromTheSettingsFileIs300h) {
+  TData settings;
+  settings.InterfaceKind = kind::kIsa;
+  for (const auto& [stored, used] : {std::pair{0x2A0, 0x2A0}, {0xFFF, 0xFFF}, {0x1000, 0x300}}) {
+    settings.IsaBaseAddress = static_cast<uint16_t>(stored);
+    EXPECT_EQ(DefaultSettings(settings).isaBase, used) << stored;
+  }
+}
+
 TEST(SessionConnectionOptions, ABadValueNamesWhatIsAllowed) {
   const struct {
     ConnectionArgs args;
