@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "common/FileTarget.h"
 #include "common/IntegerText.h"
 #include "common/StaleTemporaries.h"
 #include "driver/Cp1250.h"
@@ -148,7 +148,8 @@ bool TIniFile::UpdateFile(QString* error) {
   RemoveStaleTemporaries(path_);
   // The user's configuration folder may not exist before the first save.
   QDir().mkpath(QFileInfo(path_).absolutePath());
-  QSaveFile file(path_);
+  // Only a new file or a regular one with one name is replaced.
+  CheckedSaveFile file(path_);
   // Unbuffered: a write cut short (disk full, file-size limit) shows in the count
   // returned here, and the old file is then kept.
   if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(out) == out.size() &&

@@ -1,8 +1,8 @@
 // config get, set, save and load.
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSaveFile>
 
+#include "common/FileTarget.h"
 #include "common/StatusLine.h"
 #include "config/RegisterMap.h"
 #include "config/TransferTexts.h"
@@ -156,8 +156,15 @@ bool OneFileArgument(CommandContext& c) {
   return false;
 }
 
+int ReportUnwritable(CommandContext& c, const QString& path, const QString& reason) {
+  c.err << kCannotWrite << PathWithReason(path, reason) << Qt::endl;
+  return exitcode::kUsage;
+}
+
 int Save(CommandContext& c) {
   if (!OneFileArgument(c)) return exitcode::kUsage;
+  // Before the module is asked: a name that may not be written is refused at once.
+  if (const auto refusal = WriteRefusal(c.args[0])) return ReportUnwritable(c, c.args[0], *refusal);
   Session s(c.settings, c.retries);
   if (!ConnectOrReport(s, c)) return exitcode::kConnection;
   Backup b{ModuleName(s.Data().ModuleIdent),
@@ -168,11 +175,9 @@ int Save(CommandContext& c) {
   if (const uint8_t status = ReadRegisterImage(s.Target(), b.registers))
     return ReportStatus(c, s, status);
   // Written whole or not at all: an old backup is never left half overwritten.
-  QSaveFile file(c.args[0]);
-  if (!file.open(QIODevice::WriteOnly) || file.write(BackupJson(b)) < 0 || !file.commit()) {
-    c.err << kCannotWrite << c.args[0] << Qt::endl;
-    return exitcode::kUsage;
-  }
+  CheckedSaveFile file(c.args[0]);
+  if (!file.open(QIODevice::WriteOnly) || file.write(BackupJson(b)) < 0 || !file.commit())
+    return ReportUnwritable(c, c.args[0], file.Refusal());
   if (c.json) {
     PrintJson(c, QJsonDocument(QJsonObject{
                      {"file", c.args[0]}, {"module", b.module}, {"version", b.version}}));

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 
+#include "common/FileTarget.h"
 #include "common/IntegerText.h"
 #include "common/StatusLine.h"
 #include "ctl/Commands.h"
@@ -103,8 +104,9 @@ int Watch(CommandContext& c) {
   if (!plan) return exitcode::kUsage;
   const bool toCsv = c.parser.isSet("csv");
   DeferredCsvFile csv(c.parser.value("csv"), c.parser.isSet("append"));
-  if (toCsv && !csv.Writable()) {
-    c.err << kCannotWrite << csv.Path() << Qt::endl;
+  QString unwritable;
+  if (toCsv && !csv.Writable(unwritable)) {
+    c.err << kCannotWrite << PathWithReason(csv.Path(), unwritable) << Qt::endl;
     return exitcode::kUsage;
   }
 
@@ -148,7 +150,7 @@ int Watch(CommandContext& c) {
   }
   c.err << WatchSummary(stats, kind);
   if (csvFailed) {
-    c.err << kCannotWrite << csv.Path() << Qt::endl;
+    c.err << kCannotWrite << PathWithReason(csv.Path(), csv.Reason()) << Qt::endl;
     return exitcode::kUsage;
   }
   if (toCsv && !csv.Opened()) c.err << kCsvNotWritten << csv.Path() << Qt::endl;
