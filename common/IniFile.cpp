@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "common/FileTarget.h"
 #include "common/IntegerText.h"
+#include "common/RegularFile.h"
 #include "common/StaleTemporaries.h"
 #include "driver/Cp1250.h"
 
@@ -29,9 +29,11 @@ QString KeyOf(const QString& line) {
 
 TIniFile::TIniFile(QString path) : path_(std::move(path)) {
   sections_.push_back(Section{});
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  QByteArray content = file.readAll();
+  // Only a regular file is read: a FIFO or a device under the name reads as empty.
+  ReadFault fault = ReadFault::kNone;
+  auto read = ReadRegularFile(path_, kMostBytes, fault);
+  if (!read) return;
+  QByteArray content = std::move(*read);
   if (content.startsWith(kUtf8Bom)) {
     bom_ = true;
     content.remove(0, kUtf8Bom.size());

@@ -2,7 +2,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "common/FileTarget.h"
+#include "common/RegularFile.h"
 #include "common/StatusLine.h"
 #include "config/RegisterMap.h"
 #include "config/TransferTexts.h"
@@ -13,7 +13,6 @@
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
-#include "ctl/RegularFile.h"
 #include "ctl/RestorePlan.h"
 #include "ctl/Session.h"
 
@@ -156,6 +155,8 @@ bool OneFileArgument(CommandContext& c) {
   return false;
 }
 
+constexpr qint64 kMostBackupBytes = 1024 * 1024;  // no backup comes near it
+
 int ReportUnwritable(CommandContext& c, const QString& path, const QString& reason) {
   c.err << kCannotWrite << PathWithReason(path, reason) << Qt::endl;
   return exitcode::kUsage;
@@ -225,12 +226,16 @@ int DryRun(CommandContext& c, const RegisterImage& module, const RegisterImage& 
 
 int Load(CommandContext& c) {
   if (!OneFileArgument(c)) return exitcode::kUsage;
-  QString error;
-  const auto text = ReadRegularFile(c.args[0], kMostBackupBytes, error);
+  ReadFault fault = ReadFault::kNone;
+  const auto text = ReadRegularFile(c.args[0], kMostBackupBytes, fault);
   if (!text) {
-    c.err << error << Qt::endl;
+    c.err << (fault == ReadFault::kNotRegular ? kNotRegularFile
+              : fault == ReadFault::kTooLarge ? kFileTooLarge
+                                              : kCannotRead)
+          << c.args[0] << Qt::endl;
     return exitcode::kUsage;
   }
+  QString error;
   const auto backup = ParseBackup(*text, error);
   if (!backup) {
     c.err << kBadBackup << c.args[0] << " (" << error << ')' << Qt::endl;

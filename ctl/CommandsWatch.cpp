@@ -2,8 +2,8 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 
-#include "common/FileTarget.h"
 #include "common/IntegerText.h"
+#include "common/RegularFile.h"
 #include "common/StatusLine.h"
 #include "ctl/Commands.h"
 #include "ctl/CsvDialect.h"

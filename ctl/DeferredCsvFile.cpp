@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "common/FileTarget.h"
+#include "common/RegularFile.h"
 
 bool DeferredCsvFile::Writable(QString& reason) const {
   if (const auto refusal = WriteRefusal(path_)) {

@@ -15,7 +15,7 @@ class DeferredCsvFile {
 
   // Whether the file could be created or written at all, asked before
   // anything starts; reason: why not, where the name stands for something a
-  // file may not be written over (see common/FileTarget.h).
+  // file may not be written over (see common/RegularFile.h).
   bool Writable(QString& reason) const;
 
   // The header line, written into a new or empty file before the first row.

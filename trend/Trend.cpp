@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "common/FileTarget.h"
 #include "common/NumberText.h"
+#include "common/RegularFile.h"
 #include "common/StatusLine.h"
 #include "connection/Inicializace.h"
 #include "connection/InicializaceTexts.h"

@@ -1,4 +1,4 @@
-#include "common/FileTarget.h"
+#include "common/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,44 @@
 #include <cerrno>
 
 #include "common/FileTexts.h"
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, ReadFault& fault) {
+  fault = ReadFault::kCannotRead;
+  // Non-blocking, so that opening a FIFO without a writer returns at once.
+  const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<QByteArray> text;
+  if (fstat(fd, &st) != 0) {
+    fault = ReadFault::kCannotRead;
+  } else if (!S_ISREG(st.st_mode)) {
+    fault = ReadFault::kNotRegular;
+  } else if (st.st_size > maxBytes) {
+    fault = ReadFault::kTooLarge;
+  } else {
+    // The size read is bounded as well, should the file grow meanwhile.
+    QByteArray bytes;
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        fault = ReadFault::kCannotRead;
+      } else if (bytes.size() + n > maxBytes) {
+        fault = ReadFault::kTooLarge;
+      } else if (n > 0) {
+        bytes.append(buf, n);
+        continue;
+      } else {
+        fault = ReadFault::kNone;
+        text = bytes;
+      }
+      break;
+    }
+  }
+  close(fd);
+  return text;
+}
 
 std::optional<QString> WriteRefusal(const struct stat& st) {
   using namespace texts::file;

@@ -1,4 +1,8 @@
-// Where a program may write a file: only to a new name or over a regular file
+// Files that must be what they seem. Reading: only a regular file of bounded
+// size, opened without blocking, so that a device (/dev/zero), a FIFO without
+// a writer or a huge file can neither hang the reader nor grow it without end.
+//
+// Writing: only to a new name or over a regular file
 // with one link. A device, a FIFO, a folder or a socket under the name is
 // never replaced nor written into (a FIFO without a reader would also hang
 // the writer), and a file with several hard links is not replaced, since the
@@ -6,12 +10,18 @@
 // as what it leads to.
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
 #include <optional>
 
 struct stat;
+
+enum class ReadFault { kNone, kCannotRead, kNotRegular, kTooLarge };
+
+// The whole file; nullopt and the fault for anything else.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, ReadFault& fault);
 
 // Why nothing may be written at path, as a Czech reason ("je to zařízení, ne
 // obyčejný soubor"); nullopt when path names nothing yet or a regular file
