@@ -1,10 +1,10 @@
 // qr360ctl's backups against qr360-sim: save, compare, restore, clone onto a
 // new module, and the checks that keep a bad backup out of a module.
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "tests/e2e/CtlEndToEnd.h"
+#include "tests/support/DeviceNode.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -137,16 +137,14 @@ TEST_F(CtlBackupEndToEnd, ABackupMakesAFreshModuleAnswerAsTheFirstAfterAPowerCyc
 // with one link: a FIFO, a device node, a folder or a hard-linked file is
 // refused with exit code 2 and a line naming what it is, and stays as it was.
 TEST_F(CtlBackupEndToEnd, FilesAreWrittenOnlyToANewNameOrOverARegularFileOfTheirOwn) {
-  const QString fifo = tmp_.filePath("fifo"), node = tmp_.filePath("mynull"),
+  const QString fifo = tmp_.filePath("fifo"),
+                node = QString::fromStdString(DeviceNodeIn(tmp_.path().toStdString())),
                 linked = File("linked.json", "old");
+  ASSERT_FALSE(node.isEmpty());
   ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
   ASSERT_EQ(::link(linked.toLocal8Bit().constData(),
                    tmp_.filePath("elsewhere.json").toLocal8Bit().constData()),
             0);
-  const bool root = geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(mknod(node.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
-  }
   const auto kind = [](const QString& path) {
     struct stat st {};
     lstat(path.toLocal8Bit().constData(), &st);
@@ -156,7 +154,7 @@ TEST_F(CtlBackupEndToEnd, FilesAreWrittenOnlyToANewNameOrOverARegularFileOfTheir
     QString path, reason;
   } cases[] = {
       {fifo, "je to pojmenovaná roura (FIFO), ne obyčejný soubor"},
-      {root ? node : QStringLiteral("/dev/null"), "je to zařízení, ne obyčejný soubor"},
+      {node, "je to zařízení, ne obyčejný soubor"},
       {tmp_.path(), "je to složka"},
       {linked, "soubor má 2 pevné odkazy; přepsáním by se odkazy rozpojily"},
   };

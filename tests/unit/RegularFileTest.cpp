@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "common/IniFile.h"
 #include "common/RegularFile.h"
+#include "tests/support/DeviceNode.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -27,7 +27,9 @@ class RegularFileTest : public ::testing::Test {
     ASSERT_EQ(link(Name("linked").c_str(), Name("second-name").c_str()), 0);
     ASSERT_EQ(mkfifo(Name("fifo").c_str(), 0600), 0);
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
-    ASSERT_EQ(symlink("/dev/null", Name("to-null").c_str()), 0);
+    const std::string device = DeviceNodeIn(dir_.path().toStdString());
+    ASSERT_FALSE(device.empty());
+    ASSERT_EQ(symlink(device.c_str(), Name("to-null").c_str()), 0);
     ASSERT_EQ(symlink(Name("regular").c_str(), Name("to-regular").c_str()), 0);
     socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -119,11 +121,10 @@ TEST_F(RegularFileTest, InPlaceAFifoWithAReaderIsRefusedAndAFileIsEmptiedOnlyWhe
 // A device node made here (root only): neither replaced nor written into.
 TEST_F(RegularFileTest, ADeviceNodeIsNeverReplaced) {
   if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
-  ASSERT_EQ(mknod(Name("mynull").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
-  CheckedSaveFile file(Path("mynull"));
+  CheckedSaveFile file(Path("null-device"));
   EXPECT_FALSE(file.open(QIODevice::WriteOnly));
   EXPECT_EQ(file.Refusal(), "je to zařízení, ne obyčejný soubor");
-  EXPECT_EQ(Kind("mynull"), S_IFCHR);
+  EXPECT_EQ(Kind("null-device"), S_IFCHR);
 }
 
 // The settings file is written under the same rule; its error stays the one it has.

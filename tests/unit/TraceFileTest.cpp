@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DeviceNode.h"
 #include "tests/support/TempDirectory.h"
 #include "trace/TraceFile.h"
 #include "trace/TraceReader.h"
@@ -107,7 +108,8 @@ TEST_F(TraceFileTest, ANameThatIsNotARegularFileOfItsOwnGetsNoTraceAndOneWarning
   const std::string victim = dir_ + "/victim";
   std::ofstream(victim) << "root's file\n";
   const std::string link = dir_ + "/link.trace", fifo = dir_ + "/fifo.trace",
-                    linked = dir_ + "/linked.trace";
+                    linked = dir_ + "/linked.trace", device = DeviceNodeIn(dir_);
+  ASSERT_FALSE(device.empty());
   fs::create_symlink(victim, link);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::ofstream(linked) << "";
@@ -117,7 +119,7 @@ TEST_F(TraceFileTest, ANameThatIsNotARegularFileOfItsOwnGetsNoTraceAndOneWarning
   } cases[] = {
       {link, "je to symbolický odkaz"},
       {fifo, "není to obyčejný soubor"},  // no reader
-      {"/dev/null", "není to obyčejný soubor"},
+      {device, "není to obyčejný soubor"},
       {linked, "soubor má více pevných odkazů"},
   };
   for (const auto& c : cases) {
@@ -261,7 +263,7 @@ TEST_F(TraceFileTest, TheReaderTakesWholeLinesAsTheFileGrowsIsRenamedAndIsCut) {
   };
   append(path_, "a\nb");
   trace::TraceReader reader(path_);
-  ASSERT_TRUE(reader.Open());
+  ASSERT_EQ(reader.Open(), trace::TraceReader::Opened::kOk);
   EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"a"}));  // b is still being written
   EXPECT_TRUE(reader.ReadLines().empty());
   append(path_, "c\nd\n");
@@ -283,7 +285,29 @@ TEST_F(TraceFileTest, TheReaderTakesWholeLinesAsTheFileGrowsIsRenamedAndIsCut) {
   EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"h"}));
 
   trace::TraceReader missing(dir_ + "/none");
-  EXPECT_FALSE(missing.Open());
+  EXPECT_EQ(missing.Open(), trace::TraceReader::Opened::kCannotOpen);
+}
+
+// A line longer than the limit is skipped whole, also while it still grows,
+// and counted; the reader keeps no more of it than the limit.
+TEST_F(TraceFileTest, TheReaderSkipsALineBeyondTheLimit) {
+  const std::string huge(trace::kMostLineBytes + 1, 'x');
+  std::ofstream(path_) << "a\n" << huge << "\nb\n" << huge << huge;
+  trace::TraceReader reader(path_);
+  ASSERT_EQ(reader.Open(), trace::TraceReader::Opened::kOk);
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(reader.Overlong(), 1u);
+  std::ofstream(path_, std::ios::app) << "tail\nc\n";
+  EXPECT_EQ(reader.ReadLines(), (std::vector<std::string>{"c"}));
+  EXPECT_EQ(reader.Overlong(), 2u);
+
+  // A FIFO is read only when followed, and never waits for a writer.
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(trace::TraceReader(fifo).Open(), trace::TraceReader::Opened::kNotRegular);
+  trace::TraceReader followed(fifo);
+  ASSERT_EQ(followed.Open(true), trace::TraceReader::Opened::kOk);
+  EXPECT_TRUE(followed.ReadLines().empty());
 }
 
 }  // namespace
