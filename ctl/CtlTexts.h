@@ -82,6 +82,7 @@ inline const QString kNoModule = QStringLiteral("chybí jméno modulu");
 inline const QString kNoRegisters = QStringLiteral("chybí 64 registrů");
 inline const QString kBadRegisterValue = QStringLiteral("registr %1 nemá hodnotu 0 až 255");
 inline const QString kBadConfigPart = QStringLiteral("část config není objekt");
+inline const QString kDuplicateKey = QStringLiteral("klíč %1 je v souboru víckrát");
 // The JSON reader's findings, by its error code, and where.
 inline const QString kJsonAt = QStringLiteral("%1 na pozici %2");
 inline const QString kJsonUnterminatedObject = QStringLiteral("neukončený objekt");

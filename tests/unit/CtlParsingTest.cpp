@@ -265,6 +265,11 @@ TEST(CtlBackup, IncompleteFilesAreRefused) {
     }
     return QJsonDocument(o).toJson();
   };
+  const QByteArray goodText = QJsonDocument(good).toJson();
+  const auto duplicated = [&](const QByteArray& what, const QByteArray& by) {
+    EXPECT_TRUE(goodText.contains(what)) << what.toStdString();
+    return QByteArray(goodText).replace(what, by);
+  };
   QJsonArray short63 = good["registers"].toArray();
   short63.removeLast();
   QJsonArray big = good["registers"].toArray();
@@ -290,6 +295,12 @@ TEST(CtlBackup, IncompleteFilesAreRefused) {
       {with("registers", fraction), "registr 3 nemá hodnotu 0 až 255"},
       {with("registers", text), "registr 0 nemá hodnotu 0 až 255"},
       {with("config", 5), "část config není objekt"},
+      // A key twice in one object: the reader would take the last value silently.
+      {duplicated("\"module\": \"QR-360\",",
+                  "\"module\": \"QR-361\",\n    \"module\": \"QR-360\","),
+       "klíč module je v souboru víckrát"},
+      {duplicated("\"address\": ", "\"addr\\u0065ss\": 7, \"address\": "),
+       "klíč config.address je v souboru víckrát"},
   };
   for (const auto& c : cases) {
     QString error;
