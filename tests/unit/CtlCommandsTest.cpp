@@ -170,6 +170,31 @@ TEST(CtlCommands, ALostAnswerToAnOutputWriteSaysTheOutputsMayBeSet) {
   EXPECT_EQ(bus.module.DoutLogical(), 0x80000001u);
 }
 
+// watch --csv against a module that answers its identification and range
+// registers but no reading: an existing file is left byte for byte (it is
+// opened only once the module has answered a reading), and the message says so.
+TEST(CtlCommands, AWatchWhoseModuleNeverAnswersLeavesTheCsvFileAsItWas) {
+  QTemporaryDir dir;
+  const QString csv = dir.filePath("watch.csv");
+  const QByteArray before = "old;content\r\nkept\n";
+  WriteBytes(csv, before);
+  for (const bool append : {false, true}) {
+    InProcessModule bus;
+    auto inner = fake::Driver().sendHandler;
+    fake::Driver().sendHandler = [=](const int32_t* rq, int32_t* rp, int32_t& x, int32_t& ms) {
+      return rq[1] == kIdentify || rq[1] == kReadRegister ? inner(rq, rp, x, ms) : int32_t{1};
+    };
+    QStringList args{"watch", "--count", "2", "--interval", "1", "--retries", "0", "--csv", csv};
+    if (append) args << "--append";
+    const CtlRun r = Ctl(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("Soubor CSV nezapsán, modul na žádné čtení neodpověděl: ") + csv))
+        << r.err.toStdString();
+    EXPECT_EQ(ReadBytes(csv), before);
+  }
+}
+
 // SIGINT, SIGTERM or SIGHUP during a write of several registers: the
 // register in flight is finished, and the address/rate pair when one of the
 // two was written (a module with only one of them new is found by a scan

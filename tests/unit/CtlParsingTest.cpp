@@ -366,6 +366,15 @@ TEST(CtlBackupCheck, EveryValueIsOneTheModuleTakes) {
       {Edited(-1, 0, "adress", 0), "Část config zálohy má neznámý klíč: adress"},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckBackupValues(c.backup), c.fault);
+  // Each of bits 1 to 6 of the thermometer register alone is refused: only
+  // bit 7 (on) and bit 0 (the unit) mean something.
+  for (int bit = 1; bit <= 6; ++bit) {
+    const int value = 1 << bit;
+    EXPECT_EQ(
+        CheckBackupValues(Edited(31, value)),
+        QStringLiteral("Záloha má nepřípustnou hodnotu v registru thermometer [31]: %1").arg(value))
+        << "bit " << bit;
+  }
 
   // An older backup's readable part without the keys of inputs 1 to 5 agrees.
   Backup older = FactoryBackup();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devicemap/DriversIni.h"
+#include "driverlibs/core/ConverterLock.h"
 #include "driverlibs/core/DriverCore.h"
 #include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/ReplySearch.h"
@@ -220,6 +221,28 @@ TEST(DriversIni, OnlyAFileThatCanBeReadWholeAndSafelyIsRead) {
     EXPECT_EQ(devicemap::IniFault(c.path), c.fault);
     EXPECT_EQ(devicemap::IniValue(c.path, "ZCOM380", "COM1").has_value(), c.path == d + "/edge");
   }
+}
+
+// The LAN converter's lock is named by address and port: two converters on
+// one address with different ports are held at once, one port only once. A
+// link planted under the lock's name is not followed, and the reason is Czech.
+TEST(ConverterLock, OnePerAddressAndPortWithCzechReasons) {
+  const int port = 40000 + getpid() % 20000;
+  zdrv::ConverterLock first, second, again;
+  ASSERT_EQ(first.Take("127.0.0.77", port), 0);
+  EXPECT_EQ(second.Take("127.0.0.77", port + 1), 0);
+  EXPECT_EQ(again.Take("127.0.0.77", port), EWOULDBLOCK);
+
+  const std::string planted =
+      zdrv::LockDirectory() + "/qr360-udp-127.0.0.78-" + std::to_string(port) + ".lock";
+  ASSERT_EQ(symlink("/nonexistent-target", planted.c_str()), 0);
+  zdrv::ConverterLock linked;
+  const int err = linked.Take("127.0.0.78", port);
+  unlink(planted.c_str());
+  EXPECT_EQ(err, ELOOP);
+  EXPECT_EQ(zdrv::LockFailureReason(err), "na jeho místě je symbolický odkaz");
+  EXPECT_EQ(zdrv::LockFailureReason(EACCES), "chybí oprávnění");
+  EXPECT_EQ(zdrv::LockFailureReason(EMLINK), "chyba systému " + std::to_string(EMLINK));
 }
 
 }  // namespace
