@@ -224,32 +224,19 @@ TEST_F(TraceFileTest, ProcessesRotatingAtOnceLeaveWholeLinesAndFullGenerations) 
 }
 
 TEST_F(TraceFileTest, AFileThatCannotBeWrittenIsReportedOnceOnStandardError) {
-  const std::string errPath = dir_ + "/stderr";
-  const int saved = dup(STDERR_FILENO);
-  FILE* capture = std::fopen(errPath.c_str(), "w");
-  ASSERT_NE(capture, nullptr);
-  fflush(stderr);
-  dup2(fileno(capture), STDERR_FILENO);
-
   trace::TraceFile missingFolder(dir_ + "/no/such/folder/trace.log");
-  const bool first = missingFolder.Append("a\n");
-  const bool second = missingFolder.Append("b\n");
   trace::TraceFile aFolder(dir_);
-  const bool third = aFolder.Append("c\n");
-
-  fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  std::fclose(capture);
+  bool first = true, second = true, third = true;
+  const std::string err = StandardError([&] {
+    first = missingFolder.Append("a\n");
+    second = missingFolder.Append("b\n");
+    third = aFolder.Append("c\n");
+  });
   EXPECT_FALSE(first);
   EXPECT_FALSE(second);
   EXPECT_FALSE(third);
-  EXPECT_EQ(Read(errPath),
-            "Záznam provozu sběrnice nelze zapsat do souboru " + dir_ +
-                "/no/such/folder/trace.log: složka neexistuje. Spojení s modulem pracuje dál bez "
-                "záznamu.\n"
-                "Záznam provozu sběrnice nelze zapsat do souboru " +
-                dir_ + ": je to složka. Spojení s modulem pracuje dál bez záznamu.\n");
+  EXPECT_EQ(err, Warning(dir_ + "/no/such/folder/trace.log", "složka neexistuje") +
+                     Warning(dir_, "je to složka"));
 
   // The folder appears: the next line is written.
   fs::create_directories(dir_ + "/no/such/folder");
