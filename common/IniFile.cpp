@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "common/IntegerText.h"
+#include "common/RegularFile.h"
 #include "common/StaleTemporaries.h"
 #include "driver/Cp1250.h"
 
@@ -29,9 +29,11 @@ QString KeyOf(const QString& line) {
 
 TIniFile::TIniFile(QString path) : path_(std::move(path)) {
   sections_.push_back(Section{});
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  QByteArray content = file.readAll();
+  // Only a regular file is read: a FIFO or a device under the name reads as empty.
+  ReadFault fault = ReadFault::kNone;
+  auto read = ReadRegularFile(path_, kMostBytes, fault);
+  if (!read) return;
+  QByteArray content = std::move(*read);
   if (content.startsWith(kUtf8Bom)) {
     bom_ = true;
     content.remove(0, kUtf8Bom.size());
@@ -148,7 +150,8 @@ bool TIniFile::UpdateFile(QString* error) {
   RemoveStaleTemporaries(path_);
   // The user's configuration folder may not exist before the first save.
   QDir().mkpath(QFileInfo(path_).absolutePath());
-  QSaveFile file(path_);
+  // Only a new file or a regular one with one name is replaced.
+  CheckedSaveFile file(path_);
   // Unbuffered: a write cut short (disk full, file-size limit) shows in the count
   // returned here, and the old file is then kept.
   if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(out) == out.size() &&

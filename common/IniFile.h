@@ -15,7 +15,11 @@
 
 class TIniFile {
  public:
-  explicit TIniFile(QString path);  // a missing or unreadable file reads as empty
+  // Larger than any settings file; a larger one reads as empty.
+  static constexpr qint64 kMostBytes = 16 * 1024 * 1024;
+
+  // A missing or unreadable file, or one that is not a regular file, reads as empty.
+  explicit TIniFile(QString path);
 
   QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
   // A key that is missing or does not hold an integer gives the fallback.

@@ -1,8 +1,10 @@
 // config get, set, save and load.
+#include <signal.h>
+
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSaveFile>
 
+#include "common/RegularFile.h"
 #include "common/StatusLine.h"
 #include "config/RegisterMap.h"
 #include "config/TransferTexts.h"
@@ -13,7 +15,7 @@
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
-#include "ctl/RegularFile.h"
+#include "ctl/Interrupt.h"
 #include "ctl/RestorePlan.h"
 #include "session/Session.h"
 
@@ -25,22 +27,63 @@ bool IsAddressOrRate(uint8_t reg) {
   return reg == regs::kAddress || reg == regs::kBaudCode;
 }
 
+void Notes(CommandContext& c, const std::vector<RegisterWrite>& writes);
+
 // How far a write of several registers got.
 struct WriteOutcome {
-  size_t verified = 0;          // writes verified, from the first
-  VerifiedWriteResult failure;  // of the write after them
-  bool Ok() const { return failure.Ok(); }
+  std::vector<RegisterWrite> verified;  // written and read back, in the order written
+  std::optional<RegisterWrite> failed;  // the write that failed after them
+  VerifiedWriteResult failure;          // ... and how
+  bool interrupted = false;             // stopped by a signal before the rest
 };
 
-// Writes each register and reads it back, up to the first failure.
+// The write still due of the address/rate pair when one of the two is done
+// and the other is among writes[from...]: a module left with only one of
+// them new answers at neither the old pair nor the new one.
+std::optional<size_t> PairPartner(const std::vector<RegisterWrite>& writes,
+                                  const std::vector<RegisterWrite>& done, size_t from) {
+  int address = 0, rate = 0;
+  for (const RegisterWrite& w : done) {
+    address += w.reg == regs::kAddress;
+    rate += w.reg == regs::kBaudCode;
+  }
+  if ((address > 0) == (rate > 0)) return std::nullopt;
+  const uint8_t partner = address > 0 ? regs::kBaudCode : regs::kAddress;
+  for (size_t i = from; i < writes.size(); ++i) {
+    if (writes[i].reg == partner) return i;
+  }
+  return std::nullopt;
+}
+
+// Writes each register and reads it back, up to the first failure. SIGINT,
+// SIGTERM and SIGHUP are held meanwhile: the register in flight is finished,
+// and the address/rate pair if one of the two is written, then it stops.
 WriteOutcome WriteAll(const ModuleTarget& target, const std::vector<RegisterWrite>& writes) {
+  Interrupt stop({SIGINT, SIGTERM, SIGHUP});
   WriteOutcome o;
-  for (const RegisterWrite& w : writes) {
-    o.failure = WriteVerified(target, w.reg, w.value);
-    if (!o.Ok()) break;
-    ++o.verified;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    size_t next = i;
+    if (stop.Requested()) {
+      o.interrupted = true;
+      const auto partner = PairPartner(writes, o.verified, i);
+      if (!partner) break;
+      next = *partner;
+      i = writes.size();  // the partner is the last
+    }
+    o.failure = WriteVerified(target, writes[next].reg, writes[next].value);
+    if (!o.failure.Ok()) {
+      o.failed = writes[next];
+      break;
+    }
+    o.verified.push_back(writes[next]);
   }
   return o;
+}
+
+std::vector<uint8_t> RegistersOf(const std::vector<RegisterWrite>& writes) {
+  std::vector<uint8_t> regs;
+  for (const RegisterWrite& w : writes) regs.push_back(w.reg);
+  return regs;
 }
 
 QStringList Labels(const std::vector<uint8_t>& regs) {
@@ -49,29 +92,29 @@ QStringList Labels(const std::vector<uint8_t>& regs) {
   return labels;
 }
 
-// After a write that failed part-way: the failure, the registers written and
-// verified before it, and what the module holds now in every key the write
-// touched (read back where the module answers); exit code 1.
+// After a write that failed part-way: the failure, what the module holds now
+// in every key the write touched (read back where the module answers), and
+// from that exactly what was written: the registers verified, and the one
+// whose write failed when the module holds its new value all the same (its
+// answer was lost); where that cannot be read, that it may have been
+// written. Exit code 1.
 int ReportWriteFailure(CommandContext& c, Session& s, const std::vector<RegisterWrite>& writes,
                        const WriteOutcome& o) {
   const uint8_t kind = s.Data().InterfaceKind;
   const QString failure =
       o.failure.status ? StatusLine(kind, o.failure.status) : texts::transfer::kWriteMismatch;
-  std::vector<uint8_t> written, touched;
-  for (size_t i = 0; i < writes.size(); ++i) {
-    if (i < o.verified) written.push_back(writes[i].reg);
-    touched.push_back(writes[i].reg);
-  }
-  const uint8_t unconfirmed = writes[o.verified].reg;
+  const RegisterWrite unconfirmed = *o.failed;
 
   QStringList now;
   QJsonObject nowJson;
-  for (KeyRegisters g : GroupByKey(touched)) {
+  std::optional<uint8_t> unconfirmedNow;  // what the module holds there, when read
+  for (KeyRegisters g : GroupByKey(RegistersOf(writes))) {
     if (g.key) g.regs = g.key->regs;
     RegisterImage image{};
     uint8_t status = 0;
     for (uint8_t r : g.regs) {
       if ((status = ReadConfigRegister(s.Target(), r, image[r]))) break;
+      if (r == unconfirmed.reg) unconfirmedNow = image[r];
     }
     const QString name = g.key ? g.key->name : RegistersLabel(nullptr, g.regs);
     const QString value = status ? QString() : GroupValueText(g, image);
@@ -80,21 +123,58 @@ int ReportWriteFailure(CommandContext& c, Session& s, const std::vector<Register
                           : u'=' + value);
     nowJson.insert(name, status ? QJsonValue() : QJsonValue(value));
   }
+  std::vector<uint8_t> written = RegistersOf(o.verified);
+  if (unconfirmedNow == unconfirmed.value) written.push_back(unconfirmed.reg);
+  const bool unknown = !unconfirmedNow.has_value();
 
   if (c.json) {
     QJsonArray writtenJson;
     for (uint8_t r : written) writtenJson.append(r);
-    PrintJson(c, QJsonDocument(QJsonObject{{"error", failure.mid(1)},
-                                           {"written", writtenJson},
-                                           {"unconfirmed", unconfirmed},
-                                           {"module", nowJson}}));
+    PrintJson(c, QJsonDocument(QJsonObject{
+                     {"error", failure.mid(1)},
+                     {"written", writtenJson},
+                     {"unconfirmed", unknown ? QJsonValue(unconfirmed.reg) : QJsonValue()},
+                     {"module", nowJson}}));
   }
   PrintStatusText(c, failure);
-  c.err << (written.empty() ? kNothingWritten : kWrittenBefore + Labels(written).join(u' '))
-        << Qt::endl
-        << kNotConfirmed << RegistersLabel(KeyOfRegister(unconfirmed), {unconfirmed}) << Qt::endl
-        << kModuleNow << now.join(QStringLiteral(", ")) << Qt::endl;
+  if (!written.empty()) {
+    c.err << kWritten << Labels(written).join(u' ') << Qt::endl;
+  } else if (!unknown) {
+    c.err << kNothingWritten << Qt::endl;
+  }
+  if (unknown) {
+    c.err << kNotConfirmed << RegistersLabel(KeyOfRegister(unconfirmed.reg), {unconfirmed.reg})
+          << Qt::endl;
+  }
+  c.err << kModuleNow << now.join(QStringLiteral(", ")) << Qt::endl;
   return exitcode::kModuleFailure;
+}
+
+// Stopped by a signal: what was written before it, exit code 130.
+int ReportInterrupted(CommandContext& c, const WriteOutcome& o) {
+  const std::vector<uint8_t> written = RegistersOf(o.verified);
+  if (c.json) {
+    QJsonArray writtenJson;
+    for (uint8_t r : written) writtenJson.append(r);
+    PrintJson(c, QJsonDocument(QJsonObject{{"interrupted", true}, {"written", writtenJson}}));
+  }
+  c.err << kWriteInterrupted << Qt::endl
+        << (written.empty() ? kNothingWritten : kWritten + Labels(written).join(u' ')) << Qt::endl;
+  return exitcode::kInterrupted;
+}
+
+// The outcome of a write of several registers that did not go through: its
+// report and exit code.
+std::optional<int> ReportIncomplete(CommandContext& c, Session& s,
+                                    const std::vector<RegisterWrite>& writes,
+                                    const WriteOutcome& o) {
+  if (o.failed) return ReportWriteFailure(c, s, writes, o);
+  if (o.interrupted && o.verified.size() < writes.size()) {
+    const int code = ReportInterrupted(c, o);
+    Notes(c, o.verified);
+    return code;
+  }
+  return std::nullopt;
 }
 
 void Notes(CommandContext& c, const std::vector<RegisterWrite>& writes) {
@@ -140,7 +220,7 @@ int Set(CommandContext& c) {
   Session s(c.settings, c.retries);
   if (!ConnectOrReport(s, c)) return exitcode::kConnection;
   const WriteOutcome written = WriteAll(s.Target(), writes);
-  if (!written.Ok()) return ReportWriteFailure(c, s, writes, written);
+  if (const auto code = ReportIncomplete(c, s, writes, written)) return *code;
   if (c.json) {
     PrintJson(c, QJsonDocument(QJsonObject{{"written", QJsonArray::fromStringList(c.args)}}));
   } else {
@@ -156,8 +236,17 @@ bool OneFileArgument(CommandContext& c) {
   return false;
 }
 
+constexpr qint64 kMostBackupBytes = 1024 * 1024;  // no backup comes near it
+
+int ReportUnwritable(CommandContext& c, const QString& path, const QString& reason) {
+  c.err << kCannotWrite << PathWithReason(path, reason) << Qt::endl;
+  return exitcode::kUsage;
+}
+
 int Save(CommandContext& c) {
   if (!OneFileArgument(c)) return exitcode::kUsage;
+  // Before the module is asked: a name that may not be written is refused at once.
+  if (const auto refusal = WriteRefusal(c.args[0])) return ReportUnwritable(c, c.args[0], *refusal);
   Session s(c.settings, c.retries);
   if (!ConnectOrReport(s, c)) return exitcode::kConnection;
   Backup b{ModuleName(s.Data().ModuleIdent),
@@ -168,11 +257,9 @@ int Save(CommandContext& c) {
   if (const uint8_t status = ReadRegisterImage(s.Target(), b.registers))
     return ReportStatus(c, s, status);
   // Written whole or not at all: an old backup is never left half overwritten.
-  QSaveFile file(c.args[0]);
-  if (!file.open(QIODevice::WriteOnly) || file.write(BackupJson(b)) < 0 || !file.commit()) {
-    c.err << kCannotWrite << c.args[0] << Qt::endl;
-    return exitcode::kUsage;
-  }
+  CheckedSaveFile file(c.args[0]);
+  if (!file.open(QIODevice::WriteOnly) || file.write(BackupJson(b)) < 0 || !file.commit())
+    return ReportUnwritable(c, c.args[0], file.Refusal());
   if (c.json) {
     PrintJson(c, QJsonDocument(QJsonObject{
                      {"file", c.args[0]}, {"module", b.module}, {"version", b.version}}));
@@ -220,12 +307,16 @@ int DryRun(CommandContext& c, const RegisterImage& module, const RegisterImage& 
 
 int Load(CommandContext& c) {
   if (!OneFileArgument(c)) return exitcode::kUsage;
-  QString error;
-  const auto text = ReadRegularFile(c.args[0], kMostBackupBytes, error);
+  ReadFault fault = ReadFault::kNone;
+  const auto text = ReadRegularFile(c.args[0], kMostBackupBytes, fault);
   if (!text) {
-    c.err << error << Qt::endl;
+    c.err << (fault == ReadFault::kNotRegular ? kNotRegularFile
+              : fault == ReadFault::kTooLarge ? kFileTooLarge
+                                              : kCannotRead)
+          << c.args[0] << Qt::endl;
     return exitcode::kUsage;
   }
+  QString error;
   const auto backup = ParseBackup(*text, error);
   if (!backup) {
     c.err << kBadBackup << c.args[0] << " (" << error << ')' << Qt::endl;
@@ -258,7 +349,7 @@ int Load(CommandContext& c) {
   std::vector<RegisterWrite> writes;
   for (const RegisterChange& ch : plan.writes) writes.push_back({ch.reg, ch.to});
   const WriteOutcome written = WriteAll(s.Target(), writes);
-  if (!written.Ok()) return ReportWriteFailure(c, s, writes, written);
+  if (const auto code = ReportIncomplete(c, s, writes, written)) return *code;
   // The whole memory once more: nothing else may have changed.
   RegisterImage expected = module;
   for (const RegisterWrite& w : writes) expected[w.reg] = w.value;

@@ -6,6 +6,8 @@
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/Ports.h"
+#include "devicemap/DriversIni.h"
+#include "driver/DriverPlaces.h"
 #include "driver/Zxxx380.h"
 #include "session/Session.h"
 
@@ -27,6 +29,12 @@ int Identify(CommandContext& c) {
 }
 
 int Ports(CommandContext& c) {
+  // A drivers.ini the drivers refuse is said first: its COM numbers would be wrong.
+  const std::string ini = places::DriversIni(DriverDirectory());
+  if (const std::string fault = devicemap::IniFault(ini); !fault.empty()) {
+    c.err << QString::fromStdString(ini + ": " + fault) << Qt::endl;
+    return exitcode::kUsage;
+  }
   const auto rows = MachinePorts(QString::fromStdString(DriverDirectory()));
   if (c.json) {
     QJsonArray a;

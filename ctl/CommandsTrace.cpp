@@ -33,9 +33,15 @@ int Trace(CommandContext& c) {
   }
   const QString path = c.args.first();
   trace::TraceReader reader(path.toStdString());
-  if (!reader.Open()) {
-    c.err << texts::ctl::kCannotRead << path << Qt::endl;
-    return exitcode::kUsage;
+  switch (reader.Open(c.parser.isSet("follow"))) {
+    case trace::TraceReader::Opened::kOk:
+      break;
+    case trace::TraceReader::Opened::kCannotOpen:
+      c.err << texts::ctl::kCannotRead << path << Qt::endl;
+      return exitcode::kUsage;
+    case trace::TraceReader::Opened::kNotRegular:
+      c.err << texts::ctl::kNotRegularFile << path << Qt::endl;
+      return exitcode::kUsage;
   }
   const bool statsOnly = c.parser.isSet("stats");
   const QLocale locale;
@@ -81,6 +87,7 @@ int Trace(CommandContext& c) {
       c.out.flush();
     }
   }
+  badLines += reader.Overlong();
   if (badLines > 0) c.err << kBadLines << badLines << Qt::endl;
   return exitcode::kOk;
 }

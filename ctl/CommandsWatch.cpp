@@ -4,6 +4,7 @@
 
 #include "common/IntegerText.h"
 #include "common/MaskText.h"
+#include "common/RegularFile.h"
 #include "common/StatusLine.h"
 #include "ctl/Commands.h"
 #include "ctl/CtlHelpTexts.h"
@@ -106,8 +107,9 @@ int Watch(CommandContext& c) {
   if (!plan) return exitcode::kUsage;
   const bool toCsv = c.parser.isSet("csv");
   DeferredCsvFile csv(c.parser.value("csv"), c.parser.isSet("append"));
-  if (toCsv && !csv.Writable()) {
-    c.err << kCannotWrite << csv.Path() << Qt::endl;
+  QString unwritable;
+  if (toCsv && !csv.Writable(unwritable)) {
+    c.err << kCannotWrite << PathWithReason(csv.Path(), unwritable) << Qt::endl;
     return exitcode::kUsage;
   }
 
@@ -154,7 +156,7 @@ int Watch(CommandContext& c) {
   }
   c.err << WatchSummary(stats, kind);
   if (csvFailed) {
-    c.err << kCannotWrite << csv.Path() << Qt::endl;
+    c.err << kCannotWrite << PathWithReason(csv.Path(), csv.Reason()) << Qt::endl;
     return exitcode::kUsage;
   }
   if (toCsv && !csv.Opened()) c.err << kCsvNotWritten << csv.Path() << Qt::endl;

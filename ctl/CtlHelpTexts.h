@@ -11,8 +11,11 @@ inline const QString kOverviewUsage = QStringLiteral("Použití: qr360ctl PŘÍK
 inline const QString kOverviewCommands = QStringLiteral("Příkazy:");
 inline const QString kOverviewFooter = QStringLiteral(
     "Nápověda k příkazu: qr360ctl PŘÍKAZ --help\n"
-    "Návratové kódy: 0 úspěch, 1 modul ohlásil chybu (config load --dry-run: modul se liší), "
-    "2 chybné použití nebo soubor, 3 chyba připojení, 130 přerušeno (Ctrl-C při hledání).");
+    "Návratové kódy: 0 úspěch; 1 chyba po připojení: modul ohlásil chybu nebo neodpověděl, "
+    "sběrnice selhala (config load --dry-run: modul se liší); 2 chybné použití nebo soubor; "
+    "3 chyba připojení: modul neodpověděl už při připojení, rozhraní nelze otevřít; "
+    "130 přerušeno (Ctrl-C při hledání, sledování a kalibraci; Ctrl-C, SIGTERM nebo SIGHUP "
+    "při zápisu registrů).");
 
 // Options of every command.
 inline const QString kOptJson = QStringLiteral("Výstup ve formátu JSON.");

@@ -25,10 +25,14 @@ inline const QString kUnknownKey = QStringLiteral("Neznámý klíč: ");
 inline const QString kBadValue = QStringLiteral("Neplatná hodnota pro ");
 inline const QString kNothingToSet = QStringLiteral("Chybí KLÍČ=HODNOTA.");
 inline const QString kWritten = QStringLiteral("Zapsáno a ověřeno: ");
-// A write of several registers that failed part-way.
-inline const QString kWrittenBefore = QStringLiteral("Zapsáno a ověřeno před chybou: ");
-inline const QString kNothingWritten = QStringLiteral("Před chybou nebylo nic zapsáno.");
-inline const QString kNotConfirmed = QStringLiteral("Zápis nepotvrzen: ");
+// A write of several registers that failed part-way or was stopped: what
+// was written ("Zapsáno a ověřeno: "), or nothing, and a register whose write
+// may have been done although it could not be confirmed.
+inline const QString kNothingWritten = QStringLiteral("Nic nebylo zapsáno.");
+inline const QString kNotConfirmed = QStringLiteral("Zápis nepotvrzen, mohl být proveden: ");
+inline const QString kWriteInterrupted = QStringLiteral(
+    "Zápis přerušen signálem; rozepsaný registr (a dvojice adresa a rychlost) "
+    "byl dokončen, zbytek se nezapsal.");
 inline const QString kModuleNow = QStringLiteral("Modul nyní: ");
 inline const QString kUnreadable = QStringLiteral("nelze přečíst");
 
@@ -75,6 +79,7 @@ inline const QString kNoModule = QStringLiteral("chybí jméno modulu");
 inline const QString kNoRegisters = QStringLiteral("chybí 64 registrů");
 inline const QString kBadRegisterValue = QStringLiteral("registr %1 nemá hodnotu 0 až 255");
 inline const QString kBadConfigPart = QStringLiteral("část config není objekt");
+inline const QString kDuplicateKey = QStringLiteral("klíč %1 je v souboru víckrát");
 // The JSON reader's findings, by its error code, and where.
 inline const QString kJsonAt = QStringLiteral("%1 na pozici %2");
 inline const QString kJsonUnterminatedObject = QStringLiteral("neukončený objekt");
@@ -98,6 +103,11 @@ inline const QString kBadMask = QStringLiteral(
 inline const QString kMissingMask = QStringLiteral("Chybí maska výstupů.");
 inline const QString kOutputsSet = QStringLiteral("Výstupy nastaveny: ");
 inline const QString kStatusCleared = QStringLiteral("Status registr vynulován.");
+// The request went out but no answer came: the module may have done it.
+inline const QString kOutputsMaybeSet = QStringLiteral(
+    "Výstupy mohly být nastaveny na %1: příkaz mohl modul přijmout, jen odpověď nedošla.");
+inline const QString kStatusMaybeCleared = QStringLiteral(
+    "Status registr mohl být vynulován: příkaz mohl modul přijmout, jen odpověď nedošla.");
 
 // scan.
 inline const QString kScanProgress = QStringLiteral("Hledání: ");

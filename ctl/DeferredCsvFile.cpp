@@ -3,7 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool DeferredCsvFile::Writable() const {
+#include "common/RegularFile.h"
+
+bool DeferredCsvFile::Writable(QString& reason) const {
+  if (const auto refusal = WriteRefusal(path_)) {
+    reason = *refusal;
+    return false;
+  }
   const QFileInfo info(path_);
   if (info.exists()) return info.isFile() && info.isWritable();
   const QFileInfo dir(info.absolutePath());
@@ -16,10 +22,7 @@ bool DeferredCsvFile::Add(const QString& row, bool opens) {
     // A module that stays silent for long: the latest rows are kept.
     if (pending_.size() > kMostPendingRows) pending_.removeFirst();
     if (!opens) return true;
-    file_.setFileName(path_);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Text |
-                                     (append_ ? QIODevice::Append : QIODevice::Truncate);
-    if (!file_.open(mode)) return false;
+    if (!OpenInPlace(file_, path_, append_, reason_)) return false;
     if (file_.size() == 0) pending_.prepend(header_);
   }
   for (const QString& line : pending_) {

@@ -13,16 +13,19 @@ class DeferredCsvFile {
 
   DeferredCsvFile(const QString& path, bool append) : path_(path), append_(append) {}
 
-  // Whether the file could be created or written at all, asked before anything starts.
-  bool Writable() const;
+  // Whether the file could be created or written at all, asked before
+  // anything starts; reason: why not, where the name stands for something a
+  // file may not be written over (see common/RegularFile.h).
+  bool Writable(QString& reason) const;
 
   // The header line, written into a new or empty file before the first row.
   void SetHeader(const QString& header) { header_ = header; }
 
   // Adds a row; the rows before the first one that opens the file are kept
   // (the latest kMostPendingRows) and written with it. False when the file
-  // cannot be written.
+  // cannot be written; Reason() may then say why.
   bool Add(const QString& row, bool opens);
+  const QString& Reason() const { return reason_; }
 
   bool Opened() const { return file_.isOpen(); }
   const QString& Path() const { return path_; }
@@ -33,4 +36,5 @@ class DeferredCsvFile {
   QString header_;
   QStringList pending_;
   QFile file_;
+  QString reason_;
 };

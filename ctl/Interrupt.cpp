@@ -17,9 +17,9 @@ int64_t NowMicros() {
 
 }  // namespace
 
-Interrupt::Interrupt() {
+Interrupt::Interrupt(std::initializer_list<int> held) {
   sigemptyset(&set_);
-  sigaddset(&set_, SIGINT);
+  for (int s : held) sigaddset(&set_, s);
   pthread_sigmask(SIG_BLOCK, &set_, &old_);
   signalFd_ = signalfd(-1, &set_, SFD_NONBLOCK | SFD_CLOEXEC);
 }
@@ -27,7 +27,7 @@ Interrupt::Interrupt() {
 Interrupt::~Interrupt() {
   if (signalFd_ >= 0) close(signalFd_);
   const timespec zero{0, 0};
-  while (sigtimedwait(&set_, nullptr, &zero) == SIGINT) {
+  while (sigtimedwait(&set_, nullptr, &zero) > 0) {
   }
   pthread_sigmask(SIG_SETMASK, &old_, nullptr);
 }

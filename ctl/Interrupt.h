@@ -1,21 +1,24 @@
 // Ctrl-C for a command that runs until it is stopped or waits for the
 // operator (scan, watch, calibrate): while an Interrupt exists, SIGINT is held
 // pending instead of ending the process, and the command asks for it between
-// exchanges or while it waits.
+// exchanges or while it waits. A write of several registers holds SIGTERM and
+// SIGHUP the same way, so that it stops only between registers.
 #pragma once
 
 #include <signal.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 class Interrupt {
  public:
-  Interrupt();   // blocks SIGINT in this thread
-  ~Interrupt();  // discards a pending SIGINT and restores the old mask
+  // Blocks the signals in this thread.
+  explicit Interrupt(std::initializer_list<int> held = {SIGINT});
+  ~Interrupt();  // discards those pending and restores the old mask
   Interrupt(const Interrupt&) = delete;
   Interrupt& operator=(const Interrupt&) = delete;
 
-  // True once Ctrl-C has been pressed (stays true).
+  // True once Ctrl-C has been pressed, or another of the signals came (stays true).
   bool Requested();
   // Waits up to the given time, returning early with true at Ctrl-C.
   bool WaitMicros(int64_t micros);

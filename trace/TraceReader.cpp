@@ -10,9 +10,20 @@ TraceReader::~TraceReader() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool TraceReader::Open() {
-  fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  return fd_ >= 0;
+TraceReader::Opened TraceReader::Open(bool follow) {
+  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return Opened::kCannotOpen;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return Opened::kCannotOpen;
+  }
+  if (!S_ISREG(st.st_mode) && !(follow && S_ISFIFO(st.st_mode))) {
+    close(fd);
+    return Opened::kNotRegular;
+  }
+  fd_ = fd;
+  return Opened::kOk;
 }
 
 void TraceReader::ReadToEnd(std::vector<std::string>& lines) {
@@ -23,12 +34,22 @@ void TraceReader::ReadToEnd(std::vector<std::string>& lines) {
     size_t start = 0;
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
       if (buf[i] != '\n') continue;
-      partial_.append(buf + start, i - start);
-      lines.push_back(std::move(partial_));
+      if (!skipping_) partial_.append(buf + start, i - start);
+      if (skipping_ || partial_.size() > kMostLineBytes) {
+        ++overlong_;
+      } else {
+        lines.push_back(std::move(partial_));
+      }
+      skipping_ = false;
       partial_.clear();
       start = i + 1;
     }
-    partial_.append(buf + start, static_cast<size_t>(n) - start);
+    if (!skipping_) partial_.append(buf + start, static_cast<size_t>(n) - start);
+    if (partial_.size() > kMostLineBytes) {
+      // The rest of this line is dropped as it comes.
+      skipping_ = true;
+      partial_.clear();
+    }
   }
 }
 
@@ -49,6 +70,7 @@ std::vector<std::string> TraceReader::ReadLines() {
     // What the old file still got before the writers moved on, then the new file.
     ReadToEnd(lines);
     partial_.clear();
+    skipping_ = false;
     const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd >= 0) {
       close(fd_);

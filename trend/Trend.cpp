@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSpinBox>
@@ -21,6 +20,7 @@
 #include <utility>
 
 #include "common/NumberText.h"
+#include "common/RegularFile.h"
 #include "common/StatusLine.h"
 #include "connection/ConnectionSettings.h"
 #include "connection/InicializaceTexts.h"
@@ -397,16 +397,19 @@ void TForm16::Button4Click() {
 bool TForm16::ExportCsv(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);  // a day of samples takes seconds
   const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-  QSaveFile file(path);
+  CheckedSaveFile file(path);
   const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text) &&
                   WriteTrendCsv(*store_, file) && file.commit();
-  SetPanel(kMessagePanel, (ok ? kSaved : kCannotWrite) + path);
+  SetPanel(kMessagePanel, ok ? kSaved + path : kCannotWrite + PathWithReason(path, file.Refusal()));
   return ok;
 }
 
 bool TForm16::ExportPng(const QString& path) {
   Refresh();
-  const bool ok = Chart1->grab().save(path, "PNG");
-  SetPanel(kMessagePanel, (ok ? kSaved : kCannotWrite) + path);
+  // Written whole, and only where a file may be written.
+  CheckedSaveFile file(path);
+  const bool ok =
+      file.open(QIODevice::WriteOnly) && Chart1->grab().save(&file, "PNG") && file.commit();
+  SetPanel(kMessagePanel, ok ? kSaved + path : kCannotWrite + PathWithReason(path, file.Refusal()));
   return ok;
 }

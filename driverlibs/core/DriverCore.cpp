@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "devicemap/DriversIni.h"
 #include "driver/Cp1250.h"
+#include "driverlibs/core/DeviceLookup.h"
+#include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/StatusTexts.h"
 #include "driverlibs/core/Trace.h"
 
@@ -38,6 +41,12 @@ int32_t VersionEntry(int32_t* version) noexcept {
   if (version == nullptr) return kBadRequest;
   *version = kDriverVersion;
   return kOk;
+}
+
+int32_t DriversIniStatus() {
+  const std::string path = DriversIniPath();
+  const std::string fault = devicemap::IniFault(path);
+  return fault.empty() ? kOk : ReportOpenFailure(path, fault);
 }
 
 int32_t AddConnection(int32_t* handle, std::unique_ptr<Transport> transport) {

@@ -34,11 +34,17 @@ int32_t Guarded(F&& f) noexcept {
 // Registers an opened transport under a new non-zero handle.
 int32_t AddConnection(int32_t* handle, std::unique_ptr<Transport> transport);
 
+// kOk, or kCannotOpen with "<path>: <reason>" on standard error when
+// drivers.ini is there but refused (see devicemap/DriversIni.h): no
+// connection is made on a file the drivers cannot trust.
+int32_t DriversIniStatus();
+
 // Init: open(std::unique_ptr<Transport>&) opens the library's transport.
 template <typename Open>
 int32_t InitEntry(int32_t* handle, Open&& open) noexcept {
   if (handle == nullptr) return kBadRequest;
   return Guarded([&]() -> int32_t {
+    if (const int32_t ini = DriversIniStatus(); ini != kOk) return ini;
     std::unique_ptr<Transport> transport;
     const int32_t result = open(transport);
     if (result != kOk) return result;

@@ -51,6 +51,26 @@ std::string Rs485Refusal(int err) {
   }
 }
 
+std::string LockFailureReason(int err) {
+  switch (err) {
+    case ELOOP:
+      return "na jeho místě je symbolický odkaz";
+    case EACCES:
+    case EPERM:
+      return "chybí oprávnění";
+    case ENOENT:
+    case ENOTDIR:
+      return "složka neexistuje";
+    case EROFS:
+      return "systém souborů je jen pro čtení";
+    case ENOSPC:
+    case EDQUOT:
+      return "disk je plný";
+    default:
+      return "chyba systému " + std::to_string(err);
+  }
+}
+
 int32_t ReportOpenFailure(const std::string& what, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", what.c_str(), reason.c_str());
   return kCannotOpen;

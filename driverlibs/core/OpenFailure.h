@@ -15,6 +15,10 @@ std::string OpenFailureReason(int err);
 // Why a device refused the RS-485 mode, for the errno value of TIOCSRS485.
 std::string Rs485Refusal(int err);
 
+// Why the LAN converter's lock file cannot be made or opened, in Czech, for
+// the errno value (the system's own text is English).
+std::string LockFailureReason(int err);
+
 // Writes "<what>: <reason>" on standard error and returns kCannotOpen.
 int32_t ReportOpenFailure(const std::string& what, const std::string& reason);
 

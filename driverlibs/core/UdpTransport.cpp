@@ -32,7 +32,7 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
     // Another program holds the converter: the same line as for a busy serial port.
     if (err == EWOULDBLOCK) return ReportOpenFailure(what, OpenFailureReason(err));
     return ReportOpenFailure(what, "zámek konvertoru v " + LockDirectory() + " nelze vytvořit (" +
-                                       std::strerror(err) + ")");
+                                       LockFailureReason(err) + ")");
   }
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return ReportOpenFailure(what, OpenFailureReason(errno));

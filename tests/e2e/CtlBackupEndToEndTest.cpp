@@ -1,8 +1,10 @@
 // qr360ctl's backups against qr360-sim: save, compare, restore, clone onto a
 // new module, and the checks that keep a bad backup out of a module.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/e2e/CtlEndToEnd.h"
+#include "tests/support/DeviceNode.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -129,6 +131,47 @@ TEST_F(CtlBackupEndToEnd, ABackupMakesAFreshModuleAnswerAsTheFirstAfterAPowerCyc
   r = Ctl(QStringList{"config", "get", "--json"} + asFirst);
   EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["voltage-gain"].toInt(), 10000);
   EXPECT_TRUE(second.Command("show").find("outputs 0xf0") != std::string::npos);
+}
+
+// A backup or a watch CSV goes only to a new name or over a regular file
+// with one link: a FIFO, a device node, a folder or a hard-linked file is
+// refused with exit code 2 and a line naming what it is, and stays as it was.
+TEST_F(CtlBackupEndToEnd, FilesAreWrittenOnlyToANewNameOrOverARegularFileOfTheirOwn) {
+  const QString fifo = tmp_.filePath("fifo"),
+                node = QString::fromStdString(DeviceNodeIn(tmp_.path().toStdString())),
+                linked = File("linked.json", "old");
+  ASSERT_FALSE(node.isEmpty());
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  ASSERT_EQ(::link(linked.toLocal8Bit().constData(),
+                   tmp_.filePath("elsewhere.json").toLocal8Bit().constData()),
+            0);
+  const auto kind = [](const QString& path) {
+    struct stat st {};
+    lstat(path.toLocal8Bit().constData(), &st);
+    return st.st_mode & S_IFMT;
+  };
+  const struct {
+    QString path, reason;
+  } cases[] = {
+      {fifo, "je to pojmenovaná roura (FIFO), ne obyčejný soubor"},
+      {node, "je to zařízení, ne obyčejný soubor"},
+      {tmp_.path(), "je to složka"},
+      {linked, "soubor má 2 pevné odkazy; přepsáním by se odkazy rozpojily"},
+  };
+  for (const auto& c : cases) {
+    const mode_t before = kind(c.path);
+    for (const QStringList& args :
+         {QStringList{"config", "save", c.path}, {"watch", "--count", "1", "--csv", c.path}}) {
+      SCOPED_TRACE((args.join(' ')).toStdString());
+      const CtlRun r = Ctl(args + Lan(), 10000);
+      EXPECT_EQ(r.code, 2);
+      EXPECT_EQ(r.err, "Soubor nelze zapsat: " + c.path + " (" + c.reason + ")\n");
+      EXPECT_EQ(kind(c.path), before);
+    }
+  }
+  QFile file(linked);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "old");
 }
 
 // A backup is checked whole before anything of it is sent: a value the

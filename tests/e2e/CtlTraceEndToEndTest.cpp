@@ -2,7 +2,9 @@
 // "qr360ctl trace" reading it, against qr360-sim: every kind of event from a
 // real line, where the trace file is named, and following a growing file.
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -158,6 +160,82 @@ TEST_F(CtlEndToEnd, TheTraceFileComesFromTheEnvironmentOrDriversIniAndMayBeUnwri
   EXPECT_EQ(r.err, "Záznam provozu sběrnice nelze zapsat do souboru " +
                        tmp_.filePath("no/such/folder/bus.trace") +
                        ": složka neexistuje. Spojení s modulem pracuje dál bez záznamu.\n");
+}
+
+// A trace named at a FIFO without a reader (in drivers.ini: every program)
+// or at a link another user planted: identify answers in its usual time,
+// with one warning, and the file behind the link is untouched.
+TEST_F(CtlEndToEnd, ATraceAtAFifoOrALinkIsNotWrittenAndHoldsNothingUp) {
+  const QStringList com{"--interface", "com", "--port", "1", "--address", "0", "--baud", "9600"};
+  const QString fifo = tmp_.filePath("bus.fifo"), victim = tmp_.filePath("victim"),
+                link = tmp_.filePath("link.trace");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  File("victim", "root's file\n");
+  ASSERT_TRUE(QFile::link(victim, link));
+  const auto warning = [](const QString& path, const char* reason) {
+    return "Záznam provozu sběrnice nelze zapsat do souboru " + path + ": " + reason +
+           ". Spojení s modulem pracuje dál bez záznamu.\n";
+  };
+  const struct {
+    QString env, ini, reported;
+    const char* reason;
+  } cases[] = {
+      {fifo, {}, fifo, "není to obyčejný soubor"},
+      {{}, "[trace]\nfile=" + fifo + "\n", fifo, "není to obyčejný soubor"},
+      {link, {}, link, "je to symbolický odkaz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reported.toStdString());
+    Prepare({sim_.Pty()}, c.ini.toStdString());
+    env_["QR360_TRACE"] = c.env;
+    QElapsedTimer t;
+    t.start();
+    const CtlRun r = Ctl(QStringList{"identify"} + com, 5000);
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "QR-360   v.1.00\n");
+    EXPECT_EQ(r.err, warning(c.reported, c.reason));
+  }
+  QFile v(victim);
+  ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+  EXPECT_EQ(v.readAll(), "root's file\n");
+}
+
+// drivers.ini that is a link to /dev/zero, or has a line of 10 MB: every
+// connection and the port list end at once with one short line naming the file.
+TEST_F(CtlEndToEnd, ADriversIniThatCannotBeReadSafelyIsAClearErrorAtOnce) {
+  const QStringList com{"--interface", "com", "--port", "1", "--address", "0", "--baud", "9600"};
+  const QString ini = dir_ + "/drivers.ini";
+  const struct {
+    QByteArray content;  // empty: a link to /dev/zero
+    QString reason;
+  } cases[] = {
+      {{}, "není to obyčejný soubor — drivers.ini musí být textový soubor"},
+      {"[ZCOM380]\nCOM1=" + QByteArray(10 * 1024 * 1024, 'x') + "\n",
+       "soubor je větší než 1 MB — drivers.ini to není"},
+      {"[ZCOM380]\nCOM1=" + QByteArray(5000, 'x') + "\n",
+       "řádek 2 je delší než 4 KiB — opravte drivers.ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason.toStdString());
+    QFile::remove(ini);
+    if (c.content.isEmpty()) {
+      ASSERT_TRUE(QFile::link("/dev/zero", ini));
+    } else {
+      File("drivers.ini.new", c.content);
+      ASSERT_TRUE(QFile::rename(tmp_.filePath("drivers.ini.new"), ini));
+    }
+    QElapsedTimer t;
+    t.start();
+    CtlRun r = Ctl(QStringList{"identify"} + com, 5000);
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_TRUE(r.err.startsWith(ini + ": " + c.reason + "\n")) << r.err.left(300).toStdString();
+    EXPECT_LT(r.err.size(), 400);
+    r = Ctl({"ports"}, 5000);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, ini + ": " + c.reason + "\n");
+  }
 }
 
 // True once the process holds SIGINT back (Ctrl-C is then taken over), within 5 s.

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <csignal>
+#include <map>
 
 #include "ctl/Backup.h"
 #include "tests/support/CtlInProcess.h"
@@ -52,7 +54,7 @@ TEST(CtlCommands, ModuleFailuresGiveExitCode1AndTheirStatusText) {
       {{"config", "set", "voltage-gain=5"},
        0,
        true,
-       "Chyba zápisu dat.\nPřed chybou nebylo nic zapsáno.\nZápis nepotvrzen: voltage-gain [15]\n"
+       "Chyba zápisu dat.\nNic nebylo zapsáno.\n"
        "Modul nyní: voltage-gain=10246\n",  // each byte read one above what it holds
        false},
       {{"config", "get"}, kReadRegister, false, nullptr, false},
@@ -89,9 +91,12 @@ TEST(CtlCommands, OutputsSetByTheWritesStatus) {
   EXPECT_EQ(bus.module.DoutLogical(), 0x80000001u);
 }
 
-// A write of several registers that fails part-way says which registers
-// were written and what the module holds now, read back where it answers.
-TEST(CtlCommands, APartialWriteSaysWhatWasWrittenAndWhatTheModuleHolds) {
+// A write of several registers that fails part-way says exactly which
+// registers were written, judged by what the module holds now (read back
+// where it answers): the register whose write failed counts as written when
+// the module holds its new value, and as possibly written when that cannot
+// be read.
+TEST(CtlCommands, APartialWriteSaysExactlyWhatWasWrittenAndWhatTheModuleHolds) {
   const struct {
     int first, count;
     bool heard;
@@ -100,21 +105,27 @@ TEST(CtlCommands, APartialWriteSaysWhatWasWrittenAndWhatTheModuleHolds) {
   } cases[] = {
       // The write of register 42 is lost: three registers written.
       {7, 1, false, 0,
-       "chyba ovladače 1\nZapsáno a ověřeno před chybou: din-negation [33, 36, 39]\n"
-       "Zápis nepotvrzen: din-negation [42]\nModul nyní: din-negation=0xFF345678\n"},
+       "chyba ovladače 1\nZapsáno a ověřeno: din-negation [33, 36, 39]\n"
+       "Modul nyní: din-negation=0xFF345678\n"},
       // The read-back of register 39 is lost after the module wrote it.
       {6, 1, true, 0,
-       "chyba ovladače 1\nZapsáno a ověřeno před chybou: din-negation [33, 36]\n"
-       "Zápis nepotvrzen: din-negation [39]\nModul nyní: din-negation=0xFF345678\n"},
+       "chyba ovladače 1\nZapsáno a ověřeno: din-negation [33, 36, 39]\n"
+       "Modul nyní: din-negation=0xFF345678\n"},
+      // The answer to the very first write is lost after the module took it.
+      {1, 1, true, 0,
+       "chyba ovladače 1\nZapsáno a ověřeno: din-negation [33]\n"
+       "Modul nyní: din-negation=0xFFFFFF78\n"},
       // The module answers nothing more: what it holds cannot be read.
       {7, 100, false, 0,
-       "chyba ovladače 1\nZapsáno a ověřeno před chybou: din-negation [33, 36, 39]\n"
-       "Zápis nepotvrzen: din-negation [42]\n"
+       "chyba ovladače 1\nZapsáno a ověřeno: din-negation [33, 36, 39]\n"
+       "Zápis nepotvrzen, mohl být proveden: din-negation [42]\n"
+       "Modul nyní: din-negation: nelze přečíst (chyba ovladače 1)\n"},
+      {1, 100, true, 0,
+       "chyba ovladače 1\nZápis nepotvrzen, mohl být proveden: din-negation [33]\n"
        "Modul nyní: din-negation: nelze přečíst (chyba ovladače 1)\n"},
       // The module refuses the first write.
       {0, 0, false, 22,
-       "chyba ovladače 22\nPřed chybou nebylo nic zapsáno.\n"
-       "Zápis nepotvrzen: din-negation [33]\nModul nyní: din-negation=0xFFFFFFFF\n"},
+       "chyba ovladače 22\nNic nebylo zapsáno.\nModul nyní: din-negation=0xFFFFFFFF\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err.toStdString());
@@ -131,15 +142,108 @@ TEST(CtlCommands, APartialWriteSaysWhatWasWrittenAndWhatTheModuleHolds) {
   }
 
   // The same as JSON on standard output.
+  for (const bool readable : {true, false}) {
+    InProcessModule bus;
+    LoseReplies(6, readable ? 1 : 100, true);
+    const CtlRun r = Ctl({"config", "set", "din-negation=0x12345678", "--retries", "0", "--json"});
+    EXPECT_EQ(r.code, 1);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o["error"].toString(), "chyba ovladače 1");
+    EXPECT_EQ(o["written"].toArray(), readable ? QJsonArray({33, 36, 39}) : QJsonArray({33, 36}));
+    EXPECT_EQ(o["unconfirmed"], readable ? QJsonValue() : QJsonValue(39));
+    EXPECT_EQ(o["module"].toObject()["din-negation"],
+              readable ? QJsonValue("0xFF345678") : QJsonValue());
+  }
+}
+
+// An output write whose answer is lost may have set the outputs all the
+// same: the message says so (there is no command to read them back). A
+// module's refusal says nothing of the kind.
+TEST(CtlCommands, ALostAnswerToAnOutputWriteSaysTheOutputsMayBeSet) {
   InProcessModule bus;
-  LoseReplies(6, 1, true);
-  const CtlRun r = Ctl({"config", "set", "din-negation=0x12345678", "--retries", "0", "--json"});
+  LoseReplies(1, 1, true);
+  const CtlRun r = Ctl({"dout", "set", "0x80000001", "--retries", "0"});
   EXPECT_EQ(r.code, 1);
-  const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-  EXPECT_EQ(o["error"].toString(), "chyba ovladače 1");
-  EXPECT_EQ(o["written"].toArray(), QJsonArray({33, 36}));
-  EXPECT_EQ(o["unconfirmed"].toInt(), 39);
-  EXPECT_EQ(o["module"].toObject()["din-negation"].toString(), "0xFF345678");
+  EXPECT_EQ(r.err,
+            "chyba ovladače 1\nVýstupy mohly být nastaveny na 0x80000001: příkaz mohl modul "
+            "přijmout, jen odpověď nedošla.\n");
+  EXPECT_EQ(bus.module.DoutLogical(), 0x80000001u);
+}
+
+// watch --csv against a module that answers its identification and range
+// registers but no reading: an existing file is left byte for byte (it is
+// opened only once the module has answered a reading), and the message says so.
+TEST(CtlCommands, AWatchWhoseModuleNeverAnswersLeavesTheCsvFileAsItWas) {
+  QTemporaryDir dir;
+  const QString csv = dir.filePath("watch.csv");
+  const QByteArray before = "old;content\r\nkept\n";
+  WriteBytes(csv, before);
+  for (const bool append : {false, true}) {
+    InProcessModule bus;
+    auto inner = fake::Driver().sendHandler;
+    fake::Driver().sendHandler = [=](const int32_t* rq, int32_t* rp, int32_t& x, int32_t& ms) {
+      return rq[1] == kIdentify || rq[1] == kReadRegister ? inner(rq, rp, x, ms) : int32_t{1};
+    };
+    QStringList args{"watch", "--count", "2", "--interval", "1", "--retries", "0", "--csv", csv};
+    if (append) args << "--append";
+    const CtlRun r = Ctl(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("Soubor CSV nezapsán, modul na žádné čtení neodpověděl: ") + csv))
+        << r.err.toStdString();
+    EXPECT_EQ(ReadBytes(csv), before);
+  }
+}
+
+// SIGINT, SIGTERM or SIGHUP during a write of several registers: the
+// register in flight is finished, and the address/rate pair when one of the
+// two was written (a module with only one of them new is found by a scan
+// alone); then the command stops with exit code 130 and says what was written.
+TEST(CtlCommands, ASignalDuringAWriteFinishesTheRegisterAndTheAddressRatePair) {
+  const struct {
+    int signal;
+    int32_t atRegister;  // the signal comes with the write of this register
+    QString err;
+    std::vector<int> written;  // registers that hold the new values
+  } cases[] = {
+      {SIGTERM,
+       62,
+       "Zápis přerušen signálem; rozepsaný registr (a dvojice adresa a rychlost) byl dokončen, "
+       "zbytek se nezapsal.\nZapsáno a ověřeno: ain-range [0] baud [62] address [63]\n"
+       "Nová adresa a rychlost platí po příštím zapnutí modulu.\n",
+       {0, 62, 63}},
+      {SIGINT,
+       0,
+       "Zápis přerušen signálem; rozepsaný registr (a dvojice adresa a rychlost) byl dokončen, "
+       "zbytek se nezapsal.\nZapsáno a ověřeno: ain-range [0]\n",
+       {0}},
+      {SIGHUP,
+       63,
+       "Zápis přerušen signálem; rozepsaný registr (a dvojice adresa a rychlost) byl dokončen, "
+       "zbytek se nezapsal.\nZapsáno a ověřeno: ain-range [0] baud [62] ain3-range [3] "
+       "address [63]\nNová adresa a rychlost platí po příštím zapnutí modulu.\n",
+       {0, 62, 3, 63}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err.toStdString());
+    InProcessModule bus;
+    InterceptModule(
+        [&](const int32_t* rq) {
+          if (rq[1] == kWriteRegister && rq[4] == c.atRegister) raise(c.signal);
+          return 0;
+        },
+        {});
+    const CtlRun r = Ctl({"config", "set", "ain-range=1", "baud=19200", "ain3-range=2", "address=5",
+                          "thermometer=off"});
+    EXPECT_EQ(r.code, 130);
+    EXPECT_EQ(r.err, c.err);
+    const auto& memory = bus.module.memory();
+    const std::map<int, int> fresh{{0, 1}, {62, 5}, {3, 2}, {63, 5}, {31, 0}};
+    for (const auto& [reg, value] : fresh) {
+      const bool written = std::count(c.written.begin(), c.written.end(), reg) > 0;
+      EXPECT_EQ(memory[reg] == value, written) << "register " << reg;
+    }
+  }
 }
 
 // A lost reply, a damaged or an unexpected one is asked for again, as often

@@ -197,6 +197,11 @@ TEST(CtlBackup, IncompleteFilesAreRefused) {
     }
     return QJsonDocument(o).toJson();
   };
+  const QByteArray goodText = QJsonDocument(good).toJson();
+  const auto duplicated = [&](const QByteArray& what, const QByteArray& by) {
+    EXPECT_TRUE(goodText.contains(what)) << what.toStdString();
+    return QByteArray(goodText).replace(what, by);
+  };
   QJsonArray short63 = good["registers"].toArray();
   short63.removeLast();
   QJsonArray big = good["registers"].toArray();
@@ -222,6 +227,12 @@ TEST(CtlBackup, IncompleteFilesAreRefused) {
       {with("registers", fraction), "registr 3 nemá hodnotu 0 až 255"},
       {with("registers", text), "registr 0 nemá hodnotu 0 až 255"},
       {with("config", 5), "část config není objekt"},
+      // A key twice in one object: the reader would take the last value silently.
+      {duplicated("\"module\": \"QR-360\",",
+                  "\"module\": \"QR-361\",\n    \"module\": \"QR-360\","),
+       "klíč module je v souboru víckrát"},
+      {duplicated("\"address\": ", "\"addr\\u0065ss\": 7, \"address\": "),
+       "klíč config.address je v souboru víckrát"},
   };
   for (const auto& c : cases) {
     QString error;
@@ -287,6 +298,15 @@ TEST(CtlBackupCheck, EveryValueIsOneTheModuleTakes) {
       {Edited(-1, 0, "adress", 0), "Část config zálohy má neznámý klíč: adress"},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckBackupValues(c.backup), c.fault);
+  // Each of bits 1 to 6 of the thermometer register alone is refused: only
+  // bit 7 (on) and bit 0 (the unit) mean something.
+  for (int bit = 1; bit <= 6; ++bit) {
+    const int value = 1 << bit;
+    EXPECT_EQ(
+        CheckBackupValues(Edited(31, value)),
+        QStringLiteral("Záloha má nepřípustnou hodnotu v registru thermometer [31]: %1").arg(value))
+        << "bit " << bit;
+  }
 
   // An older backup's readable part without the keys of inputs 1 to 5 agrees.
   Backup older = FactoryBackup();

@@ -2,6 +2,7 @@
 // values as the windows show them, the status texts, what else came on the
 // line, the statistics and the JSON.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -205,11 +206,26 @@ TEST_F(CtlTrace, ADrainedLateReplyMakesTheSuggestionARange) {
   EXPECT_EQ(w["atLeast"].toObject()["suggestedTiming"].toInt(), 14);
 }
 
-TEST_F(CtlTrace, AMissingFileOrArgument) {
+// A missing file, a folder, a device or a FIFO (unless followed) is refused
+// with exit code 2 at once; nothing is read from it.
+TEST_F(CtlTrace, OnlyARegularFileIsRead) {
   EXPECT_EQ(Ctl({"trace"}).code, 2);
-  const CtlRun r = Ctl({"trace", dir_.filePath("none.log")});
-  EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "Soubor nelze přečíst: " + dir_.filePath("none.log") + "\n");
+  const QString fifo = dir_.filePath("fifo");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  const struct {
+    QString path, err;
+  } cases[] = {
+      {dir_.filePath("none.log"), "Soubor nelze přečíst: "},
+      {dir_.path(), "Nejde o obyčejný soubor: "},
+      {"/dev/zero", "Nejde o obyčejný soubor: "},
+      {fifo, "Nejde o obyčejný soubor: "},
+  };
+  for (const auto& c : cases) {
+    const CtlRun r = Ctl({"trace", c.path});
+    EXPECT_EQ(r.code, 2) << c.path.toStdString();
+    EXPECT_EQ(r.err, c.err + c.path + "\n");
+    EXPECT_TRUE(r.out.isEmpty());
+  }
 }
 
 }  // namespace

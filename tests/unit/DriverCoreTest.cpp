@@ -2,6 +2,7 @@
 // deadline reports, and how drivers.ini is read.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "devicemap/DriversIni.h"
+#include "driverlibs/core/ConverterLock.h"
 #include "driverlibs/core/DriverCore.h"
 #include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/ReplySearch.h"
 #include "driverlibs/core/StatusTexts.h"
 #include "tests/support/ReadmeExample.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -181,6 +184,65 @@ TEST(DriversIni, ReadmeExampleWithCommentsAndAnyCase) {
   EXPECT_EQ(devicemap::IniSection(ini.path(), "zcom380"), (Pairs{{"COM1", "/dev/ttyUSB0"}}));
   EXPECT_EQ(devicemap::IniSection(ini.path(), "OTHER"), (Pairs{{"COM2", "/dev/tty#2"}}));
   EXPECT_TRUE(devicemap::IniSection(ini.path(), "ZQR1380").empty());
+}
+
+// Only a regular file of at most 1 MB whose lines are at most 4 KiB long and
+// hold no NUL is read; anything else is refused whole with a reason that
+// repeats none of its text, and gives no value (a path is never cut at a NUL).
+TEST(DriversIni, OnlyAFileThatCanBeReadWholeAndSafelyIsRead) {
+  TempDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string d = dir.Path();
+  const auto file = [&](const std::string& name, const std::string& text) {
+    std::ofstream(d + "/" + name, std::ios::binary) << text;
+    return d + "/" + name;
+  };
+  const std::string longLine = "COM1=/dev/" + std::string(4096, 'x') + "\n";
+  ASSERT_EQ(symlink("/dev/zero", (d + "/zero").c_str()), 0);
+  ASSERT_EQ(mkfifo((d + "/fifo").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string fault;
+  } cases[] = {
+      {d + "/zero", "není to obyčejný soubor — drivers.ini musí být textový soubor"},
+      {d + "/fifo", "není to obyčejný soubor — drivers.ini musí být textový soubor"},
+      {d, "není to obyčejný soubor — drivers.ini musí být textový soubor"},
+      {file("huge", "[ZCOM380]\n" + std::string(1024 * 1024, ';')),
+       "soubor je větší než 1 MB — drivers.ini to není"},
+      {file("long", "[ZCOM380]\r\n" + longLine),
+       "řádek 2 je delší než 4 KiB — opravte drivers.ini"},
+      {file("nul", "[ZCOM380]\n\nCOM1=/dev/ttyUSB0" + std::string(1, '\0') + "-other\n"),
+       "řádek 3 obsahuje znak NUL — opravte drivers.ini"},
+      {file("edge", "[ZCOM380]\nCOM1=/dev/" + std::string(4096 - 10, 'x') + "\n"), ""},
+      {d + "/missing", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(devicemap::IniFault(c.path), c.fault);
+    EXPECT_EQ(devicemap::IniValue(c.path, "ZCOM380", "COM1").has_value(), c.path == d + "/edge");
+  }
+}
+
+// The LAN converter's lock is named by address and port: two converters on
+// one address with different ports are held at once, one port only once. A
+// link planted under the lock's name is not followed, and the reason is Czech.
+TEST(ConverterLock, OnePerAddressAndPortWithCzechReasons) {
+  const int port = 40000 + getpid() % 20000;
+  zdrv::ConverterLock first, second, again;
+  ASSERT_EQ(first.Take("127.0.0.77", port), 0);
+  EXPECT_EQ(second.Take("127.0.0.77", port + 1), 0);
+  EXPECT_EQ(again.Take("127.0.0.77", port), EWOULDBLOCK);
+
+  const std::string planted =
+      zdrv::LockDirectory() + "/qr360-udp-127.0.0.78-" + std::to_string(port) + ".lock";
+  ASSERT_EQ(symlink("/nonexistent-target", planted.c_str()), 0);
+  zdrv::ConverterLock linked;
+  const int err = linked.Take("127.0.0.78", port);
+  unlink(planted.c_str());
+  EXPECT_EQ(err, ELOOP);
+  EXPECT_EQ(zdrv::LockFailureReason(err), "na jeho místě je symbolický odkaz");
+  EXPECT_EQ(zdrv::LockFailureReason(EACCES), "chybí oprávnění");
+  EXPECT_EQ(zdrv::LockFailureReason(EMLINK), "chyba systému " + std::to_string(EMLINK));
 }
 
 }  // namespace

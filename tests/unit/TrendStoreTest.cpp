@@ -309,6 +309,20 @@ TEST(TrendStore, ThinnedCurvesKeepTwoPointsPerColumnAndEveryExtreme) {
   }
   // Few samples: each one is a point of its own.
   EXPECT_EQ(Points(store.Trace(0, 170'000, 173'000, 40)), 31 + 2);
+
+  // A block's minimum and maximum stay at their own times: a rising ramp
+  // zoomed out rises in every column, at every zoom.
+  TSampleStore ramp(Small());
+  for (int i = 0; i < 3000; ++i) ASSERT_TRUE(ramp.Append(Ok(i * 100, i)));
+  for (const int buckets : {10, 100, 1000}) {
+    SCOPED_TRACE(buckets);
+    const auto lines = ramp.Trace(0, 10'000, 289'900, buckets);
+    ASSERT_EQ(lines.size(), 1u);
+    for (qsizetype i = 1; i < lines[0].size(); ++i) {
+      EXPECT_LT(lines[0][i - 1].x(), lines[0][i].x());
+      EXPECT_LT(lines[0][i - 1].y(), lines[0][i].y()) << "at " << lines[0][i].x();
+    }
+  }
 }
 
 // No polyline has a point before and one after the time of a gap.
