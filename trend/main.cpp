@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NameTheProgram();
   QApplication::setApplicationDisplayName(QStringLiteral("QR-360 trend"));
-  InstallQtTranslations(app, QLocale());
+  InstallQtTranslations(app);
   const ReadLine r = ReadCommandLine();  // without the options QApplication took
   if (const auto code = Answered(r)) return *code;
   termination.QuitOnSignal(&app);

@@ -3,7 +3,10 @@
 // gap in the drawn curve, a recorded file, export; and its command line.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -11,12 +14,15 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 #include "tests/support/QtPrinters.h"
 #include "trend/Trend.h"
 #include "trend/TrendChart.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendOptions.h"
+#include "ui/QtTranslations.h"
 
 namespace {
 
@@ -228,6 +234,32 @@ TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
   TForm16 broken;
   EXPECT_FALSE(broken.Open(dir.filePath("run.png"), error));
   EXPECT_TRUE(error.startsWith("Soubor není záznam")) << qPrintable(error);
+}
+
+// This test program runs under LANG=C.UTF-8 (tests/CMakeLists.txt), as a
+// server or an ssh session does: Qt's own file dialog still speaks Czech.
+TEST_F(TrendWindow, QtsFileDialogInCzechWhateverTheLocale) {
+  QLocale::setDefault(QLocale::system());
+  ASSERT_EQ(QLocale().decimalPoint(), ".");  // not a Czech locale
+  QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
+  QStringList texts;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    look.stop();
+    for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+      texts << dialog->findChild<QLabel*>(label)->text();
+    for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons()) texts << b->text();
+    dialog->reject();
+  });
+  look.start(10);
+  form_.findChild<QPushButton*>("Button4")->click();  // export as PNG
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
+  QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+  EXPECT_EQ(texts,
+            QStringList({"Hledat v:", "Název &souboru:", "Soubory typu:", "Uložit", "Zrušit"}));
 }
 
 TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
