@@ -91,7 +91,7 @@ TEST_F(LiveEndToEnd, OutputsWrittenFromTheWindowAppearOnTheConsole) {
   }
   form.findChild<QPushButton*>("Button1")->click();
   EXPECT_EQ(Text(form, "StatusBar1Panel0"), " Data zapsána");
-  EXPECT_NE(sim_.Command("show").find("outputs 0x80000201"), std::string::npos)
+  EXPECT_NE(sim_.Command("show").find("výstupy 0x80000201"), std::string::npos)
       << sim_.Command("show");
 }
 

@@ -69,7 +69,7 @@ wait "$pid" || true
 # The moved programs reach a module through the installed driver libraries.
 "$tmp/moved/bin/qr360-sim" --udp 127.0.0.1:0 --state "$tmp/sim.state" </dev/null >"$tmp/sim.log" 2>&1 &
 sim=$!
-for _ in $(seq 50); do grep -q '^ready' "$tmp/sim.log" && break; sleep 0.1; done
+for _ in $(seq 50); do grep -q '^připraven' "$tmp/sim.log" && break; sleep 0.1; done
 port="$(sed -n 's/^udp 127.0.0.1://p' "$tmp/sim.log")"
 ident="$(HOME="$home" "${runas[@]}" "$tmp/moved/bin/qr360ctl" identify --interface lan \
   --ip 127.0.0.1 --udp-port "$port")" || true

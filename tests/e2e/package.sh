@@ -102,8 +102,8 @@ user=(env HOME="$home" XDG_CONFIG_HOME="$home/.config" setpriv --reuid=nobody --
 "${user[@]}" /usr/bin/qr360-sim --state "$run/sim.state" --link "$run/com7" --udp 127.0.0.1:0 \
   </dev/null >"$run/sim.log" 2>&1 &
 sim=$!
-for _ in $(seq 100); do grep -q '^ready' "$run/sim.log" && break; sleep 0.1; done
-grep -q '^ready' "$run/sim.log" || fail "qr360-sim did not start: $(cat "$run/sim.log")"
+for _ in $(seq 100); do grep -q '^připraven' "$run/sim.log" && break; sleep 0.1; done
+grep -q '^připraven' "$run/sim.log" || fail "qr360-sim did not start: $(cat "$run/sim.log")"
 port="$(sed -n 's/^udp 127.0.0.1://p' "$run/sim.log")"
 ctl() { timeout 30 "${user[@]}" /usr/bin/qr360ctl "$@"; }
 
