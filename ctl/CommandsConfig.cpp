@@ -239,10 +239,12 @@ int Load(CommandContext& c) {
   Session s(c.settings, c.retries);
   if (!ConnectOrReport(s, c)) return exitcode::kConnection;
   if (ModuleName(s.Data().ModuleIdent) != backup->module) {
-    c.err << kForeignModule << Visible(backup->module) << " / "
-          << Visible(ModuleName(s.Data().ModuleIdent)) << Qt::endl;
+    c.err << kForeignModule.arg(Visible(backup->module), Visible(ModuleName(s.Data().ModuleIdent)))
+          << Qt::endl;
     return exitcode::kUsage;
   }
+  if (const QString version = ModuleVersion(s.Data().ModuleIdent); version != backup->version)
+    c.err << kOtherFirmware.arg(Visible(backup->version), Visible(version)) << Qt::endl;
   RegisterImage module{};
   if (const uint8_t status = ReadRegisterImage(s.Target(), module))
     return ReportStatus(c, s, status);

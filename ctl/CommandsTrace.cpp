@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <optional>
 
+#include "common/UnreadableFile.h"
 #include "ctl/Commands.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
@@ -34,7 +35,7 @@ int Trace(CommandContext& c) {
   const QString path = c.args.first();
   trace::TraceReader reader(path.toStdString());
   if (!reader.Open()) {
-    c.err << texts::ctl::kCannotRead << path << Qt::endl;
+    c.err << CannotReadText(path) << Qt::endl;
     return exitcode::kUsage;
   }
   const bool statsOnly = c.parser.isSet("stats");

@@ -7,19 +7,22 @@
 #include <QFile>
 #include <cerrno>
 
+#include "common/UnreadableFile.h"
 #include "ctl/CtlTexts.h"
 
 std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, QString& error) {
   // Non-blocking, so that opening a FIFO without a writer returns at once.
   const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = texts::ctl::kCannotRead + path;
+    error = CannotReadText(path);
     return std::nullopt;
   }
   struct stat st {};
   std::optional<QByteArray> text;
   if (fstat(fd, &st) != 0) {
-    error = texts::ctl::kCannotRead + path;
+    error = CannotReadText(path);
+  } else if (S_ISDIR(st.st_mode)) {
+    error = CannotReadText(path);
   } else if (!S_ISREG(st.st_mode)) {
     error = texts::ctl::kNotRegularFile + path;
   } else if (st.st_size > maxBytes) {
@@ -32,7 +35,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, 
       const ssize_t n = read(fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        error = texts::ctl::kCannotRead + path;
+        error = CannotReadText(path);
       } else if (bytes.size() + n > maxBytes) {
         error = texts::ctl::kFileTooLarge + path;
       } else if (n > 0) {

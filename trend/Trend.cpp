@@ -22,6 +22,7 @@
 
 #include "common/NumberText.h"
 #include "common/StatusLine.h"
+#include "common/UnreadableFile.h"
 #include "connection/Inicializace.h"
 #include "connection/InicializaceTexts.h"
 #include "trend/TrendChart.h"
@@ -184,7 +185,7 @@ void TForm16::Connect(const TData& settings, const ConnectionControls& controls)
 bool TForm16::Open(const QString& path, QString& error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    error = kCannotRead + path;
+    error = CannotReadText(path);
     return false;
   }
   auto store = std::make_unique<TSampleStore>();

@@ -39,7 +39,6 @@ inline const QString kSaved = QStringLiteral(" Uloženo: ");
 inline const QString kCannotWrite = QStringLiteral(" Soubor nelze zapsat: ");
 
 // Reading a recorded CSV.
-inline const QString kCannotRead = QStringLiteral("Soubor nelze přečíst: ");
 inline const QString kNotWatchCsv =
     QStringLiteral("Soubor není záznam příkazu watch (chybí sloupce time, elapsed_ms, error)");
 inline const QString kBadRow = QStringLiteral("Řádek %1: %2");
