@@ -47,10 +47,7 @@ void TSettingsDialog::ShowStatus(const QString& text) {
 namespace {
 TransferIo IoFor(TStatusBar* bar) {
   return TransferIo{[bar](const QString& text) { bar->SetText(0, text); },
-                    [] {
-                      QCoreApplication::processEvents();
-                      PauseBetweenCommands();
-                    }};
+                    [] { PauseBetweenCommands(1, [] { QCoreApplication::processEvents(); }); }};
 }
 }  // namespace
 
