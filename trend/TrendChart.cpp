@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -251,6 +252,15 @@ void TTrendChart::Show(ChartCurves curves) {
   const double sx = plot.width() / static_cast<double>(width);
   const double x0 = plot.left() + (*oldEnd - static_cast<double>(curves_.fromMs)) * sx - 4;
   item_->update(QRectF(x0, plot.top(), plot.right() - x0, plot.height()) & plot);
+}
+
+QPixmap TTrendChart::GrabWithTitle(const QString& title) {
+  chart_->setTitle(title);
+  chart_->layout()->activate();  // the plot area makes room for the title now
+  const QPixmap picture = grab();
+  chart_->setTitle(QString());
+  chart_->layout()->activate();
+  return picture;
 }
 
 int TTrendChart::PlotWidth() const {

@@ -38,6 +38,8 @@ class TTrendChart : public QChartView {
   double TimeAt(const QPoint& viewPos) const;
   // The value range of the axis that a channel is drawn against.
   std::pair<double, double> ValueRange(int channel) const;
+  // The chart as a picture with the title above it.
+  QPixmap GrabWithTitle(const QString& title);
   // The channel's colour in the curves and the legend.
   static QColor ChannelColor(int channel);
 

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "common/Settings.h"
@@ -56,6 +57,7 @@ std::optional<int> Answered(const ReadLine& r) {
 
 int main(int argc, char** argv) {
   TerminationSignals termination;  // before the polling thread starts
+  std::unique_ptr<TSampleStore> recording;  // --open's file, read before a display is needed
   {
     // The command line first without a display, which the help, the version
     // and a bad option need none of; options of QApplication's own wait for it.
@@ -67,6 +69,14 @@ int main(int argc, char** argv) {
     if (r.line || !forQt) {
       if (const auto code = Answered(r)) return *code;
     }
+    if (r.line && !r.line->openPath.isEmpty()) {
+      QString error;
+      recording = TForm16::ReadRecording(r.line->openPath, error);
+      if (!recording) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 2;
+      }
+    }
   }
   QApplication app(argc, argv);
   NameTheProgram();
@@ -76,7 +86,9 @@ int main(int argc, char** argv) {
   if (const auto code = Answered(r)) return *code;
   termination.QuitOnSignal(&app);
   TForm16 window(r.line->settings);
-  if (!r.line->openPath.isEmpty()) {
+  if (recording) {
+    window.ShowRecording(std::move(recording), r.line->openPath);
+  } else if (!r.line->openPath.isEmpty()) {
     QString error;
     if (!window.Open(r.line->openPath, error)) {
       QTextStream(stderr) << error << Qt::endl;

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +228,14 @@ TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
   EXPECT_EQ(recorded.View().From(), 0);  // the whole file
   EXPECT_EQ(recorded.View().To(), 59'900);
   EXPECT_EQ(Panel(recorded, 2), "Záznam ze souboru");
+  EXPECT_EQ(recorded.findChild<QSpinBox*>("SpinBox1")->value(), 100);  // the file's period
+  // The PNG's title: the file, the span shown and its date, drawn above the chart.
+  ASSERT_TRUE(recorded.ExportPng(dir.filePath("recorded.png")));
+  const QImage titled(dir.filePath("recorded.png"));
+  const QDateTime start = QDateTime::fromMSecsSinceEpoch(kStartWall);
+  EXPECT_EQ(titled.text("Title"), "run.csv — " + start.toString("d.M.yyyy HH:mm:ss") + " až " +
+                                      start.addMSecs(59'900).toString("HH:mm:ss"));
+  EXPECT_NE(titled, recorded.Chart()->grab().toImage());
   EXPECT_EQ(Cell(recorded, 0, 4), "2,50000 V");
   EXPECT_FALSE(recorded.findChild<QCheckBox*>("CheckBox2")->isEnabled());  // input 1: not in it
   EXPECT_FALSE(recorded.findChild<QPushButton*>("Button3")->isEnabled());  // no CSV of a CSV
@@ -305,6 +314,12 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
 // The help, the version and a bad option where there is no display (a
 // terminal over ssh); QApplication's own options still reach it.
 TEST(TrendCommandLine, AnswersWithoutADisplay) {
+  QTemporaryDir dir;
+  const QString notCsv = dir.filePath("notes.txt");
+  QFile notes(notCsv);
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("not a recording\n");
+  notes.close();
   const struct {
     QStringList args;
     const char* platform;  // QT_QPA_PLATFORM, or none
@@ -314,6 +329,7 @@ TEST(TrendCommandLine, AnswersWithoutADisplay) {
       {{"--help"}, "xcb", 0, "Použití:", ""},
       {{"--version"}, "xcb", 0, "qr360-trend ", ""},
       {{"--interval", "50"}, "xcb", 2, "", "Neplatná perioda čtení: 50"},
+      {{"--open", notCsv}, "xcb", 2, "", "Soubor není záznam"},
       {{"-platform", "offscreen", "--version"}, nullptr, 0, "qr360-trend ", ""},
   };
   for (const auto& c : cases) {
