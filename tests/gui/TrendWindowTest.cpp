@@ -235,7 +235,8 @@ TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
   const QDateTime start = QDateTime::fromMSecsSinceEpoch(kStartWall);
   EXPECT_EQ(titled.text("Title"), "run.csv — " + start.toString("d.M.yyyy HH:mm:ss") + " až " +
                                       start.addMSecs(59'900).toString("HH:mm:ss"));
-  EXPECT_NE(titled, recorded.Chart()->grab().toImage());
+  EXPECT_NE(titled.convertToFormat(QImage::Format_RGB32),
+            recorded.Chart()->grab().toImage().convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(Cell(recorded, 0, 4), "2,50000 V");
   EXPECT_FALSE(recorded.findChild<QCheckBox*>("CheckBox2")->isEnabled());  // input 1: not in it
   EXPECT_FALSE(recorded.findChild<QPushButton*>("Button3")->isEnabled());  // no CSV of a CSV
