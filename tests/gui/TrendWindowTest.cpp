@@ -91,10 +91,15 @@ TEST_F(TrendWindow, LiveViewFollowsAndShowsTheStatisticsOfTheVisibleSpan) {
   EXPECT_EQ(Panel(form_, 0), " V pořádku");
   EXPECT_EQ(Panel(form_, 1), "Vzorků: 600, chybných: 0");
   EXPECT_EQ(Panel(form_, 2), "Živě");
+  // A minute from 12:03:20 UTC: the time axis's labels every 10 s on the clock.
+  QStringList seconds;
+  for (const QString& label : form_.Chart()->TimeLabels()) seconds << label.right(2);
+  EXPECT_EQ(seconds, QStringList({"20", "30", "40", "50", "00", "10", "20"}));
 
   // Ten more seconds: the span moves on, the 2 V of its first ten seconds leave it.
   Feed(60'000, 69'900);
   EXPECT_EQ(form_.View().From(), 10'200);
+  for (const int64_t at : form_.Chart()->TimeLabelsAt()) EXPECT_EQ(at % 10'000, 0) << at;
   EXPECT_EQ(Cell(form_, 0, 4), "2,66890 V");  // 198 x 2 V and 400 x 3 V
 }
 
