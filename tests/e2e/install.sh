@@ -22,7 +22,8 @@ for p in qr360 qr360-trend; do
 done
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null
 for f in share/icons/hicolor/scalable/apps/qr360.svg share/man/man1/qr360.1.gz share/man/man1/qr360ctl.1.gz \
-  share/man/man1/qr360-trend.1.gz share/man/man1/qr360-sim.1.gz share/bash-completion/completions/qr360ctl; do
+  share/man/man1/qr360-trend.1.gz share/man/man1/qr360-sim.1.gz share/bash-completion/completions/qr360ctl \
+  share/doc/qr360/guide.md share/doc/qr360/images/main-window.png; do
   [ -s "$prefix/$f" ] || { echo "missing: $f"; exit 1; }
 done
 # The package's layout is not installed beside it.
