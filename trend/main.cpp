@@ -1,7 +1,6 @@
 // qr360-trend: the analog inputs and the internal temperature as a live trend.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
