@@ -4,13 +4,11 @@
 
 namespace {
 
-constexpr int64_t kSecond = 1000, kMinute = 60 * kSecond, kHour = 60 * kMinute,
-                  kDay = 24 * kHour;
-constexpr int64_t kSteps[] = {
-    kSecond,      2 * kSecond,  5 * kSecond,  10 * kSecond, 15 * kSecond, 30 * kSecond,
-    kMinute,      2 * kMinute,  5 * kMinute,  10 * kMinute, 15 * kMinute, 30 * kMinute,
-    kHour,        2 * kHour,    3 * kHour,    6 * kHour,    12 * kHour,   kDay,
-    2 * kDay,     7 * kDay};
+constexpr int64_t kSecond = 1000, kMinute = 60 * kSecond, kHour = 60 * kMinute, kDay = 24 * kHour;
+constexpr int64_t kSteps[] = {kSecond,      2 * kSecond,  5 * kSecond, 10 * kSecond, 15 * kSecond,
+                              30 * kSecond, kMinute,      2 * kMinute, 5 * kMinute,  10 * kMinute,
+                              15 * kMinute, 30 * kMinute, kHour,       2 * kHour,    3 * kHour,
+                              6 * kHour,    12 * kHour,   kDay,        2 * kDay,     7 * kDay};
 
 // The first multiple of step at or after value (also for negative values).
 int64_t CeilTo(int64_t value, int64_t step) {
@@ -20,8 +18,7 @@ int64_t CeilTo(int64_t value, int64_t step) {
 
 }  // namespace
 
-TimeTicks RoundTimeTicks(int64_t fromWallMs, int64_t toWallMs, int64_t utcOffsetMs,
-                         int maxTicks) {
+TimeTicks RoundTimeTicks(int64_t fromWallMs, int64_t toWallMs, int64_t utcOffsetMs, int maxTicks) {
   TimeTicks t;
   const int64_t width = std::max<int64_t>(toWallMs - fromWallMs, 1);
   const int64_t most = std::max(maxTicks, 2);

@@ -441,9 +441,8 @@ QString TForm16::PngTitle() const {
   const QDateTime from = QDateTime::fromMSecsSinceEpoch(store_->StartWallMs() + view_.From());
   const QDateTime to = QDateTime::fromMSecsSinceEpoch(store_->StartWallMs() + view_.To());
   const QString day = QStringLiteral("d.M.yyyy "), time = QStringLiteral("HH:mm:ss");
-  const QString span =
-      kRange.arg(from.toString(day + time),
-                 to.toString(from.date() == to.date() ? time : day + time));
+  const QString span = kRange.arg(from.toString(day + time),
+                                  to.toString(from.date() == to.date() ? time : day + time));
   return source_.isEmpty() ? span : source_ + QStringLiteral(" — ") + span;
 }
 

@@ -1,7 +1,7 @@
 #include "trend/TrendChart.h"
 
-#include <QDateTime>
 #include <QCategoryAxis>
+#include <QDateTime>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QLegendMarker>

@@ -55,7 +55,7 @@ std::optional<int> Answered(const ReadLine& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TerminationSignals termination;  // before the polling thread starts
+  TerminationSignals termination;           // before the polling thread starts
   std::unique_ptr<TSampleStore> recording;  // --open's file, read before a display is needed
   {
     // The command line first without a display, which the help, the version
