@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QLocale>
 
 #include "app/Hlavni.h"
 #include "ui/QtTranslations.h"
@@ -12,7 +11,7 @@ int main(int argc, char** argv) {
   // executable: qr360ctl reads the same settings.
   QApplication::setApplicationName(QStringLiteral("qr360"));
   QApplication::setApplicationDisplayName(QStringLiteral("QR-360"));
-  InstallQtTranslations(app, QLocale());
+  InstallQtTranslations(app);
   termination.QuitOnSignal(&app);
   TForm1 window;
   window.show();

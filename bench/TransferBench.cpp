@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <QThread>
 #include <chrono>
 
 #include "bench/BenchSupport.h"
+#include "common/CommandPause.h"
 #include "config/RegisterMap.h"
 #include "config/Transfer.h"
 #include "connection/Inicializace.h"
@@ -44,7 +44,8 @@ void BM_DigitalWrite(benchmark::State& state, int baudCode, uint32_t baud) {
   }
   QString last;
   // As the dialog pauses between commands, without a window to serve.
-  const TransferIo io{[&last](const QString& text) { last = text; }, [] { QThread::msleep(1); }};
+  const TransferIo io{[&last](const QString& text) { last = text; },
+                      [] { PauseBetweenCommands(); }};
   const size_t exchanges = 2 * DigitalTransfer().size();
   const double floorUs = static_cast<double>(exchanges) *
                              static_cast<double>(zframe::WireMicros(2 * zframe::kFrameSize, baud)) +

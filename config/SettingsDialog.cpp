@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QThread>
 
+#include "common/CommandPause.h"
 #include "common/StatusLine.h"
 #include "config/NastaveniTexts.h"
 #include "config/Transfer.h"
@@ -47,10 +47,7 @@ void TSettingsDialog::ShowStatus(const QString& text) {
 namespace {
 TransferIo IoFor(TStatusBar* bar) {
   return TransferIo{[bar](const QString& text) { bar->SetText(0, text); },
-                    [] {
-                      QCoreApplication::processEvents();
-                      QThread::msleep(1);
-                    }};
+                    [] { PauseBetweenCommands(1, [] { QCoreApplication::processEvents(); }); }};
 }
 }  // namespace
 

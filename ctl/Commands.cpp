@@ -1,7 +1,9 @@
 #include "ctl/Commands.h"
 
 #include "common/StatusLine.h"
+#include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
+#include "driverlibs/core/StatusTexts.h"
 #include "session/Session.h"
 
 const std::vector<Command>& Commands() {
@@ -20,6 +22,17 @@ bool ConnectOrReport(Session& session, CommandContext& c) {
   QString message;
   if (session.Connect(c.connection, message)) return true;
   c.err << message << Qt::endl;
+  // The interface is open but no module answered as it should: what to check.
+  // (The driver may be unloaded by now: the texts are the libraries' table.)
+  const uint8_t kind = session.Data().InterfaceKind;
+  for (const int32_t status : {zdrv::kTimeout, zdrv::kBadCrc, zdrv::kUnexpectedReply}) {
+    if (message.trimmed() == QString::fromStdString(zdrv::StatusText(status))) {
+      c.err << (kind == kind::kLanConverter || kind == kind::kLan ? texts::ctl::kCheckLan
+                                                                  : texts::ctl::kCheckSerial)
+            << Qt::endl;
+      break;
+    }
+  }
   return false;
 }
 

@@ -11,8 +11,10 @@
 #include "calibration/KalibraceTexts.h"
 #include "common/NumberText.h"
 #include "common/StatusLine.h"
+#include "config/InputRanges.h"
 #include "config/RegisterMap.h"
 #include "ctl/Commands.h"
+#include "ctl/ConfigKeys.h"
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
@@ -84,6 +86,10 @@ class Calibration {
     const VerifiedWriteResult stored = StoreConstants(s_.Target(), kind_, *pair);
     if (!stored.Ok()) return Abort(WriteFailure(stored), exitcode::kModuleFailure);
 
+    // The constants are stored; the input goes back to the range it measured
+    // before, so that the calibration changes nothing else in the module.
+    const VerifiedWriteResult range = WriteVerified(s_.Target(), kInput, old_[0]);
+    const uint8_t rangeNow = range.Ok() ? old_[0] : info_.value;
     if (c_.json) {
       PrintJson(c_, QJsonDocument(
                         QJsonObject{{"kind", kind_ == RangeKind::kVoltage ? "voltage" : "current"},
@@ -91,12 +97,21 @@ class Calibration {
                                     {"zeroReading", zero.value},
                                     {"referenceReading", reference.value},
                                     {"old", PairJson(old)},
-                                    {"new", PairJson(*pair)}}));
+                                    {"new", PairJson(*pair)},
+                                    {"ain-range", RangeJson(rangeNow)},
+                                    {"rangeRestored", range.Ok()}}));
     } else {
       c_.out << kOldConstants.arg(old.gain).arg(static_cast<int16_t>(old.offset)) << Qt::endl
              << kNewConstants.arg(pair->gain).arg(static_cast<int16_t>(pair->offset)) << Qt::endl;
+      if (range.Ok()) c_.out << kRangeRestored.arg(RangeText(rangeNow)) << Qt::endl;
     }
     c_.err << texts::kalibrace::kCalibrated << Qt::endl;
+    if (!range.Ok()) {
+      c_.err << kRangeNotRestored.arg(WriteFailure(range)) << Qt::endl
+             << kRangeLeft.arg(RangeText(rangeNow), RangeText(old_[0])).arg(InputRangeCode(old_[0]))
+             << Qt::endl;
+      return exitcode::kModuleFailure;
+    }
     return exitcode::kOk;
   }
 

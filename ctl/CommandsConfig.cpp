@@ -1,10 +1,12 @@
 // config get, set, save and load.
 #include <signal.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include "common/RegularFile.h"
+#include "common/UnreadableFile.h"
 #include "common/StatusLine.h"
 #include "config/RegisterMap.h"
 #include "config/TransferTexts.h"
@@ -310,10 +312,14 @@ int Load(CommandContext& c) {
   ReadFault fault = ReadFault::kNone;
   const auto text = ReadRegularFile(c.args[0], kMostBackupBytes, fault);
   if (!text) {
-    c.err << (fault == ReadFault::kNotRegular ? kNotRegularFile
-              : fault == ReadFault::kTooLarge ? kFileTooLarge
-                                              : kCannotRead)
-          << c.args[0] << Qt::endl;
+    // A missing file or a folder with the reason; a device or a FIFO as not a file.
+    const QString& path = c.args[0];
+    if (fault == ReadFault::kCannotRead || QFileInfo(path).isDir()) {
+      c.err << CannotReadText(path) << Qt::endl;
+    } else {
+      c.err << (fault == ReadFault::kNotRegular ? kNotRegularFile : kFileTooLarge) << path
+            << Qt::endl;
+    }
     return exitcode::kUsage;
   }
   QString error;
@@ -330,10 +336,12 @@ int Load(CommandContext& c) {
   Session s(c.settings, c.retries);
   if (!ConnectOrReport(s, c)) return exitcode::kConnection;
   if (ModuleName(s.Data().ModuleIdent) != backup->module) {
-    c.err << kForeignModule << Visible(backup->module) << " / "
-          << Visible(ModuleName(s.Data().ModuleIdent)) << Qt::endl;
+    c.err << kForeignModule.arg(Visible(backup->module), Visible(ModuleName(s.Data().ModuleIdent)))
+          << Qt::endl;
     return exitcode::kUsage;
   }
+  if (const QString version = ModuleVersion(s.Data().ModuleIdent); version != backup->version)
+    c.err << kOtherFirmware.arg(Visible(backup->version), Visible(version)) << Qt::endl;
   RegisterImage module{};
   if (const uint8_t status = ReadRegisterImage(s.Target(), module))
     return ReportStatus(c, s, status);

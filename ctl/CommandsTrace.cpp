@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <optional>
 
+#include "common/UnreadableFile.h"
 #include "ctl/Commands.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
@@ -37,7 +38,7 @@ int Trace(CommandContext& c) {
     case trace::TraceReader::Opened::kOk:
       break;
     case trace::TraceReader::Opened::kCannotOpen:
-      c.err << texts::ctl::kCannotRead << path << Qt::endl;
+      c.err << CannotReadText(path) << Qt::endl;
       return exitcode::kUsage;
     case trace::TraceReader::Opened::kNotRegular:
       c.err << texts::ctl::kNotRegularFile << path << Qt::endl;

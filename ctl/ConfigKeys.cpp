@@ -192,6 +192,19 @@ std::optional<std::vector<RegisterWrite>> ParseAssignment(const QString& text, Q
   return writes;
 }
 
+QString RangeText(uint8_t registerValue) {
+  return QStringLiteral("%1 (%2)")
+      .arg(InputRangeCode(registerValue))
+      .arg(InputRangeOf(registerValue).name);
+}
+
+QJsonObject RangeJson(uint8_t registerValue) {
+  const InputRange& r = InputRangeOf(registerValue);
+  return {{QStringLiteral("code"), static_cast<int>(InputRangeCode(registerValue))},
+          {QStringLiteral("name"), r.name},
+          {QStringLiteral("unit"), r.unit}};
+}
+
 QString ValueText(const ConfigKey& key, const RegisterImage& image) {
   const uint32_t v = Word(key, image);
   switch (key.kind) {
@@ -199,8 +212,7 @@ QString ValueText(const ConfigKey& key, const RegisterImage& image) {
       return v < kBaudCodeCount ? QString::number(BaudCodeToRate(static_cast<uint8_t>(v)))
                                 : QStringLiteral("?%1").arg(v);
     case K::Range:
-      return QStringLiteral("%1 (%2)").arg(v & 0x1F).arg(
-          InputRangeOf(static_cast<uint8_t>(v)).name);
+      return RangeText(static_cast<uint8_t>(v));
     case K::Thermometer:
       for (const auto& w : kThermometerWords) {
         if (w.value == v) return QLatin1String(w.text);
@@ -222,13 +234,9 @@ QJsonObject ConfigJson(const RegisterImage& image) {
   for (const ConfigKey& key : ConfigKeys()) {
     const uint32_t v = Word(key, image);
     switch (key.kind) {
-      case K::Range: {
-        const InputRange& r = InputRangeOf(static_cast<uint8_t>(v));
-        o.insert(key.name, QJsonObject{{QStringLiteral("code"), static_cast<int>(v & 0x1F)},
-                                       {QStringLiteral("name"), r.name},
-                                       {QStringLiteral("unit"), r.unit}});
+      case K::Range:
+        o.insert(key.name, RangeJson(static_cast<uint8_t>(v)));
         break;
-      }
       case K::Thermometer:
       case K::Mask:
         o.insert(key.name, ValueText(key, image));

@@ -59,6 +59,11 @@ std::optional<std::vector<RegisterWrite>> ParseAssignment(const QString& text, Q
 // (the input range also with its name in brackets).
 QString ValueText(const ConfigKey& key, const RegisterImage& image);
 
+// An input range register's value as "config get" names it: its code with the
+// range's name in brackets ("6 (TC typ K)"), and as JSON: code, name and unit.
+QString RangeText(uint8_t registerValue);
+QJsonObject RangeJson(uint8_t registerValue);
+
 // The whole configuration by name, as JSON: numbers for numbers, texts for
 // masks ("0x0000FFFF") and the thermometer; the range as code with its name and unit.
 QJsonObject ConfigJson(const RegisterImage& image);

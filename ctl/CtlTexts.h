@@ -14,6 +14,12 @@ inline const QString kCommandList = QStringLiteral(
     "watch, dout set, status clear, calibrate, trace. Nápověda: qr360ctl PŘÍKAZ --help");
 inline const QString kUnexpectedArgument = QStringLiteral("Nadbytečný argument: ");
 inline const QString kBadRetries = QStringLiteral("Neplatný počet opakování %1; platný: 0 až %2");
+// After a module that did not answer its identification.
+inline const QString kCheckSerial = QStringLiteral(
+    "Zkontroluj adresu a rychlost modulu (najde je qr360ctl scan --all-rates) a kabel.");
+inline const QString kCheckLan = QStringLiteral(
+    "Zkontroluj IP adresu a UDP port konvertoru, adresu modulu (najde ji qr360ctl scan) a "
+    "kabel.");
 
 // config set, load.
 inline const QString kPowerOnNote =
@@ -38,14 +44,16 @@ inline const QString kUnreadable = QStringLiteral("nelze přečíst");
 
 // Files.
 inline const QString kMissingFile = QStringLiteral("Chybí jméno souboru.");
-inline const QString kCannotRead = QStringLiteral("Soubor nelze přečíst: ");
 inline const QString kCannotWrite = QStringLiteral("Soubor nelze zapsat: ");
 inline const QString kNotRegularFile = QStringLiteral("Nejde o obyčejný soubor: ");
 inline const QString kFileTooLarge = QStringLiteral("Soubor je větší než 1 MB, záloha to není: ");
 
 // Backups.
 inline const QString kBadBackup = QStringLiteral("Soubor není platná záloha modulu: ");
-inline const QString kForeignModule = QStringLiteral("Záloha patří jinému typu modulu: ");
+inline const QString kForeignModule =
+    QStringLiteral("Záloha patří jinému typu modulu: záloha je z modulu %1, připojen je modul %2.");
+inline const QString kOtherFirmware =
+    QStringLiteral("Upozornění: záloha je z firmwaru verze %1, modul má verzi %2.");
 inline const QString kSaved = QStringLiteral("Záloha uložena: ");
 inline const QString kNoDifference = QStringLiteral("Modul se se zálohou shoduje.");
 inline const QString kNoDifferenceButKept =
@@ -167,6 +175,11 @@ inline const QString kMeasuring = QStringLiteral("Měří se vstup 0...");
 inline const QString kReading = QStringLiteral("Naměřeno: %1 %2");
 inline const QString kOldConstants = QStringLiteral("Původní konstanty: gain %1, offset %2");
 inline const QString kNewConstants = QStringLiteral("Nové konstanty: gain %1, offset %2");
+inline const QString kRangeRestored = QStringLiteral("Vstup 0 má opět původní rozsah %1.");
+inline const QString kRangeNotRestored =
+    QStringLiteral("Původní rozsah vstupu 0 se nepodařilo vrátit: %1");
+inline const QString kRangeLeft = QStringLiteral(
+    "Vstup 0 zůstal na rozsahu %1 místo %2; vrať jej: qr360ctl config set ain-range=%3");
 inline const QString kCalibrationAborted =
     QStringLiteral("Kalibrace ukončena bez zápisu konstant.");
 inline const QString kRestoredOld =

@@ -47,13 +47,16 @@ QString StatsText(const trace::Stats& s, const QLocale& locale) {
       return a == b ? a : kRange.arg(a, b);
     };
     const QString covering = range(Ms(lo.coveringMicros, locale), Ms(hi.coveringMicros, locale));
+    const QString share = NumberText(trace::kCoveredPermille / 10.0, 1, 8, locale);
     if (w.inUse.udp) {
-      out += kUdpWindow.arg(w.inUse.windowMicros / 1000)
+      out += kUdpWindow.arg(share)
+                 .arg(w.inUse.windowMicros / 1000)
                  .arg(w.replies)
                  .arg(covering)
                  .arg(range(QString::number(lo.udpTimeoutMs), QString::number(hi.udpTimeoutMs)));
     } else {
-      out += kSerialWindow.arg(w.inUse.baud)
+      out += kSerialWindow.arg(share)
+                 .arg(w.inUse.baud)
                  .arg(w.inUse.timing)
                  .arg(Ms(w.inUse.windowMicros, locale))
                  .arg(w.replies)

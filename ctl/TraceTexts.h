@@ -58,12 +58,13 @@ inline const QString kNoiseBytes = QStringLiteral("Šum: %1 B\n");
 inline const QString kDamagedFrames = QStringLiteral("Poškozených rámců: %1\n");
 inline const QString kDrainedBytes = QStringLiteral("Zahozeno po chybách: %1 B\n");
 inline const QString kReopens = QStringLiteral("Rozhraní znovu otevřeno: %1×\n");
+// %1: the share of the replies covered, as a number in the locale's notation.
 inline const QString kSerialWindow = QStringLiteral(
-    "Okno odpovědi při %1 Bd: používá se časování %2 (%3 ms); 99,9 % z %4 odpovědí přišlo do "
-    "%5 ms; navrženo časování %6 (%7 ms)\n");
+    "Okno odpovědi při %2 Bd: používá se časování %3 (%4 ms); %1 % z %5 odpovědí přišlo do "
+    "%6 ms; navrženo časování %7 (%8 ms)\n");
 inline const QString kUdpWindow = QStringLiteral(
-    "Okno odpovědi přes UDP: používá se timeout %1 ms; 99,9 % z %2 odpovědí přišlo do %3 ms; "
-    "navržen timeout %4 ms\n");
+    "Okno odpovědi přes UDP: používá se timeout %2 ms; %1 % z %3 odpovědí přišlo do %4 ms; "
+    "navržen timeout %5 ms\n");
 inline const QString kRange = QStringLiteral("%1 až %2");
 inline const QString kUnknownArrival = QStringLiteral(
     "  Pozdní odpověď zahozená před dalším požadavkem přišla v neznámé chvíli mezi koncem svého "

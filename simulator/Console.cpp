@@ -32,29 +32,29 @@ bool Integer(const std::string& text, long long lo, long long hi, long long& out
 }  // namespace
 
 std::string Console::Help() {
-  return "commands:\n"
-         "  volt N V      voltage V at the voltage terminals of analog input N (0..5)\n"
-         "  ma N I        current I in mA at the current terminals of input N\n"
-         "  short N       short input N (0 V, 0 mA)\n"
-         "  temp N C      sensor temperature of input N in degrees Celsius\n"
-         "  ohm N R       resistance at input N in ohm\n"
-         "  itemp C       internal temperature of the module\n"
-         "  ainerror G O  uncalibrated error of the analog input on the voltage and\n"
-         "                current ranges: raw = true x G + O (O in mV or uA)\n"
-         "  din MASK      levels of DIN0..DIN31 as a 32-bit number (0x... for hex)\n"
-         "  din N 0|1     level of one digital input\n"
-         "  status MASK   set the status register\n"
-         "  reg R V       set configuration register R (0..63) to V\n"
-         "  power         power cycle: new address, rate and calibration take effect\n"
-         "  drop N        do not answer the next N requests\n"
-         "  corrupt N     damage the next N replies\n"
-         "  noise N       send a stray byte before each of the next N replies\n"
-         "  delay MS [N]  delay the next N replies (default 1) by MS milliseconds\n"
-         "  dout          state of DOUT0..DOUT31: as set, and at the terminals after negation\n"
-         "  unplug MS     pull the converter: the pseudo-terminal closes (the driver sees\n"
-         "                a hang-up); after MS ms a new one comes under the --link path\n"
-         "  show          active address and rate, outputs, memory\n"
-         "  quit          stop the virtual module";
+  return "příkazy:\n"
+         "  volt N V      napětí V na napěťových svorkách analogového vstupu N (0..5)\n"
+         "  ma N I        proud I v mA na proudových svorkách vstupu N\n"
+         "  short N       zkrat vstupu N (0 V, 0 mA)\n"
+         "  temp N C      teplota čidla vstupu N ve stupních Celsia\n"
+         "  ohm N R       odpor na vstupu N v ohmech\n"
+         "  itemp C       vnitřní teplota modulu\n"
+         "  ainerror G O  nekalibrovaná chyba analogového vstupu na napěťových a\n"
+         "                proudových rozsazích: surová = skutečná x G + O (O v mV nebo uA)\n"
+         "  din MASKA     úrovně DIN0..DIN31 jako 32bitové číslo (0x... šestnáctkově)\n"
+         "  din N 0|1     úroveň jednoho digitálního vstupu\n"
+         "  status MASKA  nastaví stavový registr\n"
+         "  reg R V       nastaví konfigurační registr R (0..63) na V\n"
+         "  power         vypnout a zapnout: nová adresa, rychlost a kalibrace začnou platit\n"
+         "  drop N        na příštích N požadavků neodpovídat\n"
+         "  corrupt N     poškodit příštích N odpovědí\n"
+         "  noise N       před každou z příštích N odpovědí poslat bajt navíc\n"
+         "  delay MS [N]  zdržet příštích N odpovědí (výchozí 1) o MS milisekund\n"
+         "  dout          stav DOUT0..DOUT31: jak jsou nastaveny a na svorkách po negaci\n"
+         "  unplug MS     vytáhnout převodník: pseudoterminál se zavře (ovladač vidí\n"
+         "                zavěšení linky); po MS ms se pod cestou --link objeví nový\n"
+         "  show          aktivní adresa a rychlost, výstupy, paměť\n"
+         "  quit          ukončit virtuální modul";
 }
 
 std::string Console::Execute(const std::string& line) {
@@ -65,12 +65,12 @@ std::string Console::Execute(const std::string& line) {
   const std::string& cmd = w[0];
   long long n = 0, v = 0;
   double x = 0;
-  const auto bad = [&] { return "error: usage: " + line + " (try help)"; };
+  const auto bad = [&] { return "chyba: neplatný příkaz: " + line + " (viz help)"; };
 
   if (cmd == "help") return Help();
   if (cmd == "quit" || cmd == "exit") {
     quit_ = true;
-    return "bye";
+    return "konec";
   }
   if (cmd == "power" && w.size() == 1) {
     module_.PowerCycle();
@@ -146,14 +146,14 @@ std::string Console::Execute(const std::string& line) {
       }
       return s;
     };
-    return "outputs " + bits(module_.DoutLogical()) + ", terminals " +
-           bits(module_.DoutTerminals()) + " (DOUT31..DOUT0)";
+    return "výstupy " + bits(module_.DoutLogical()) + ", svorky " + bits(module_.DoutTerminals()) +
+           " (DOUT31..DOUT0)";
   }
   if (cmd == "show" && w.size() == 1) {
     std::ostringstream out;
-    out << "address " << int(module_.ActiveAddress()) << ", " << module_.ActiveBaud() << " Bd"
-        << ", outputs 0x" << std::hex << module_.DoutLogical() << ", status 0x" << module_.status
-        << std::dec << "\nmemory:";
+    out << "adresa " << int(module_.ActiveAddress()) << ", " << module_.ActiveBaud() << " Bd"
+        << ", výstupy 0x" << std::hex << module_.DoutLogical() << ", stav 0x" << module_.status
+        << std::dec << "\npaměť:";
     for (size_t r = 0; r < module_.memory().size(); ++r) {
       if (r % 16 == 0) out << "\n  " << r << ":";
       out << ' ' << int(module_.memory()[r]);

@@ -23,7 +23,7 @@ struct Faults {
 class Console {
  public:
   Console(Module& module, Faults& faults) : module_(module), faults_(faults) {}
-  // Runs one command line; returns the answer to print ("ok", a listing or "error: ...").
+  // Runs one command line; returns the answer to print ("ok", a listing or "chyba: ...").
   std::string Execute(const std::string& line);
   bool QuitRequested() const { return quit_; }
   // The milliseconds of an "unplug MS" not yet carried out by the server, once.

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "simulator/SimTexts.h"
+
 namespace qr360sim {
 namespace {
 
@@ -77,7 +79,7 @@ Server::~Server() {
 
 bool Server::PlugIn() {
   if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
-    std::perror("openpty");
+    texts::SayError(texts::kNoPty, errno);
     return false;
   }
   termios t{};
@@ -95,12 +97,12 @@ bool Server::PlugIn() {
   if (!options_.link.empty()) {
     unlink(options_.link.c_str());
     if (symlink(slavePath_.c_str(), options_.link.c_str()) != 0) {
-      std::perror(("symlink " + options_.link).c_str());
+      texts::SayError(texts::kNoLink + options_.link, errno);
       return false;
     }
   }
-  Say("pty " + slavePath_);
-  if (!options_.link.empty()) Say("link " + options_.link);
+  Say(texts::kPty + slavePath_);
+  if (!options_.link.empty()) Say(texts::kLink + options_.link);
   return true;
 }
 
@@ -125,21 +127,28 @@ bool Server::Open() {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(options_.udpPort));
-    if (udp_ < 0 || inet_pton(AF_INET, options_.udpAddress.c_str(), &a.sin_addr) != 1 ||
-        bind(udp_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      std::perror(("udp " + options_.udpAddress).c_str());
+    bool bound = false;
+    if (udp_ >= 0) {
+      if (inet_pton(AF_INET, options_.udpAddress.c_str(), &a.sin_addr) != 1)
+        errno = EINVAL;  // not an IPv4 address
+      else
+        bound = bind(udp_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    if (!bound) {
+      texts::SayError(texts::kNoUdp + options_.udpAddress + ":" + std::to_string(options_.udpPort),
+                      errno);
       return false;
     }
     socklen_t len = sizeof a;
     getsockname(udp_, reinterpret_cast<sockaddr*>(&a), &len);
-    Say("udp " + options_.udpAddress + ":" + std::to_string(ntohs(a.sin_port)));
+    Say(texts::kUdp + options_.udpAddress + ":" + std::to_string(ntohs(a.sin_port)));
   }
 
   if (!options_.consolePipe.empty()) {
     // Opened for writing too, so the pipe never reports end of file.
     pipe_ = open(options_.consolePipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (pipe_ < 0) {
-      std::perror(("console " + options_.consolePipe).c_str());
+      texts::SayError(texts::kNoConsole + options_.consolePipe, errno);
       return false;
     }
   }
@@ -155,9 +164,8 @@ bool Server::Open() {
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
   sigprocmask(SIG_BLOCK, &stop, &waitMask_);
-  Say("address " + std::to_string(module_.ActiveAddress()) + ", " +
-      std::to_string(module_.ActiveBaud()) + " Bd");
-  Say("ready");
+  Say(texts::ActiveLine(module_.ActiveAddress(), module_.ActiveBaud()));
+  Say(texts::kReady);
   return true;
 }
 
@@ -191,7 +199,7 @@ void Server::OnPtyReadable() {
   assembler_.SetGap(std::max<int64_t>(zframe::SilenceGapMicros(module_.ActiveBaud()), 1000));
   // An echoing two-wire adapter hands back everything sent, before any reply.
   if (options_.echo && n > 0 && write(master_, buf, static_cast<size_t>(n)) < 0) {
-    std::perror("pty echo");
+    texts::SayError(texts::kPtyWrite, errno);
   }
   for (ssize_t i = 0; i < n; ++i) {
     if (auto frame = assembler_.Feed(buf[i], now)) Dispatch(*frame, false, sockaddr_in{});
@@ -238,7 +246,7 @@ void Server::FlushDue() {
       sendto(udp_, it->bytes.data(), it->bytes.size(), 0, reinterpret_cast<sockaddr*>(&it->to),
              sizeof it->to);
     } else if (write(master_, it->bytes.data(), it->bytes.size()) < 0) {
-      std::perror("pty write");
+      texts::SayError(texts::kPtyWrite, errno);
     }
     it = pending_.erase(it);
   }

@@ -1,25 +1,18 @@
 // qr360-sim: a virtual QR-360 module on a pseudo-terminal and on UDP.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "simulator/Server.h"
+#include "simulator/SimTexts.h"
 #include "simulator/StateFile.h"
 
 namespace {
 
-void Usage() {
-  std::puts(
-      "usage: qr360-sim [--state FILE] [--link PATH] [--udp ADDR:PORT | --no-udp]\n"
-      "                 [--console FIFO] [--wire-time] [--echo]\n"
-      "  --state FILE    configuration memory (EEPROM), created with factory values\n"
-      "  --link PATH     symlink to the pseudo-terminal, e.g. for drivers.ini\n"
-      "  --udp ADDR:PORT where the LAN converter listens (default 127.0.0.1:5000)\n"
-      "  --console FIFO  a named pipe read as a second console\n"
-      "  --wire-time     hold each exchange for its transmission time at the module's rate\n"
-      "  --echo          every request comes back before the reply (pty and UDP), as\n"
-      "                  from an echoing two-wire RS-485 adapter\n"
-      "Console commands are read from standard input; type help.");
+void Usage(std::FILE* to) {
+  std::fputs(qr360sim::texts::kUsage, to);
+  std::fputc('\n', to);
 }
 
 }  // namespace
@@ -38,7 +31,7 @@ int main(int argc, char** argv) {
       const std::string v = argv[++i];
       const auto colon = v.rfind(':');
       if (colon == std::string::npos) {
-        Usage();
+        std::fprintf(stderr, "qr360-sim: %s%s\n", qr360sim::texts::kBadUdp, v.c_str());
         return 2;
       }
       options.udpAddress = v.substr(0, colon);
@@ -51,21 +44,26 @@ int main(int argc, char** argv) {
       options.wireTime = true;
     } else if (arg == "--echo") {
       options.echo = true;
+    } else if (arg == "--help") {
+      Usage(stdout);
+      return 0;
     } else {
-      Usage();
-      return arg == "--help" ? 0 : 2;
+      std::fprintf(stderr, "qr360-sim: %s%s\n", qr360sim::texts::kBadOption, arg.c_str());
+      Usage(stderr);
+      return 2;
     }
   }
 
   qr360sim::Memory memory;
+  errno = 0;  // stays 0 where the file is there but its content is not a memory
   if (!qr360sim::LoadOrCreateState(statePath, memory)) {
-    std::fprintf(stderr, "qr360-sim: cannot use state file %s\n", statePath.c_str());
+    qr360sim::texts::SayError(qr360sim::texts::kStateFile + statePath + " nelze použít", errno);
     return 1;
   }
   qr360sim::Module module(memory);
   module.onMemoryChanged = [&statePath](const qr360sim::Memory& m) {
     if (!qr360sim::SaveState(statePath, m)) {
-      std::fprintf(stderr, "qr360-sim: cannot write %s\n", statePath.c_str());
+      qr360sim::texts::SayError(qr360sim::texts::kStateFile + statePath + " nelze zapsat", errno);
     }
   };
   qr360sim::Faults faults;

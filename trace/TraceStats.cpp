@@ -5,8 +5,6 @@
 namespace trace {
 namespace {
 
-constexpr int kCoveredPermille = 999;
-
 // The replies' 99.9 % with half as much again.
 int64_t Needed(int64_t coveringMicros) {
   return coveringMicros + (coveringMicros + 1) / 2;

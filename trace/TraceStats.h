@@ -17,6 +17,9 @@ struct RoundTrips {
   int64_t min = 0, median = 0, p95 = 0, p99 = 0, max = 0;  // microseconds, nearest rank
 };
 
+// The share of the replies, in thousandths, that a suggested reply window covers.
+inline constexpr int kCoveredPermille = 999;
+
 // A reply window for a share of the replies: 99.9 % of them came within
 // coveringMicros; with half as much again the smallest setting that covers it.
 struct WindowBound {

@@ -22,6 +22,7 @@
 #include "common/NumberText.h"
 #include "common/RegularFile.h"
 #include "common/StatusLine.h"
+#include "common/UnreadableFile.h"
 #include "connection/ConnectionSettings.h"
 #include "connection/InicializaceTexts.h"
 #include "session/Intervals.h"
@@ -55,6 +56,22 @@ QString ValueWithUnit(double value, int decimals, const QString& unit) {
 QString StampedName(const QString& extension) {
   return QStringLiteral("trend-%1.%2")
       .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")), extension);
+}
+
+// The most common distance of two samples in a row: the recording's period
+// (the median, which the gaps between runs and failed ticks do not move).
+int64_t RecordedPeriodMs(const TSampleStore& store) {
+  std::vector<int64_t> steps;
+  steps.reserve(static_cast<size_t>(std::max<int64_t>(store.Count() - 1, 0)));
+  int64_t previous = -1;
+  store.ForEach([&](const TrendSample& s) {
+    if (previous >= 0 && s.elapsedMs > previous) steps.push_back(s.elapsedMs - previous);
+    previous = s.elapsedMs;
+  });
+  if (steps.empty()) return 0;
+  auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+  std::nth_element(steps.begin(), middle, steps.end());
+  return *middle;
 }
 
 }  // namespace
@@ -175,6 +192,7 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
 TForm16::~TForm16() = default;  // the poller closes the connection on its thread
 
 void TForm16::Connect(const TData& settings, const ConnectionSettings& connection) {
+  address_ = QString::number(connection.moduleAddress);
   SetPanel(kStatusPanel, u' ' + texts::init::kInitRunning);
   poller_ = std::make_unique<TTrendPoller>(settings, connection, this,
                                            [this](const TrendTick& t) { TickArrived(t); });
@@ -182,23 +200,39 @@ void TForm16::Connect(const TData& settings, const ConnectionSettings& connectio
   poller_->Start(SpinBox1->value(), Shown());
 }
 
-bool TForm16::Open(const QString& path, QString& error) {
+std::unique_ptr<TSampleStore> TForm16::ReadRecording(const QString& path, QString& error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    error = kCannotRead + path;
-    return false;
+    error = CannotReadText(path);
+    return nullptr;
   }
   auto store = std::make_unique<TSampleStore>();
-  if (!ReadWatchCsv(file, *store, error)) return false;
+  if (!ReadWatchCsv(file, *store, error)) return nullptr;
+  return store;
+}
+
+bool TForm16::Open(const QString& path, QString& error) {
+  auto store = ReadRecording(path, error);
+  if (!store) return false;
+  ShowRecording(std::move(store), path);
+  return true;
+}
+
+void TForm16::ShowRecording(std::unique_ptr<TSampleStore> store, const QString& path) {
   store_ = std::move(store);
   recorded_ = true;
-  setWindowTitle(kCaption + QStringLiteral(" – ") + QFileInfo(path).fileName());
+  source_ = QFileInfo(path).fileName();
+  setWindowTitle(kCaption + QStringLiteral(" – ") + source_);
   const ChannelSet present = store_->RecordedChannels();
   for (int ch = 0; ch < kInputChannels; ++ch) {
     const QSignalBlocker block(CheckBoxes[ch]);
     CheckBoxes[ch]->setEnabled(HasChannel(present, ch));
     CheckBoxes[ch]->setChecked(HasChannel(present, ch));
   }
+  // The period the file was recorded at, whatever it was.
+  SpinBox1->setMinimum(1);
+  if (const int64_t period = RecordedPeriodMs(*store_); period > 0)
+    SpinBox1->setValue(static_cast<int>(std::min<int64_t>(period, SpinBox1->maximum())));
   SpinBox1->setEnabled(false);
   Button1->setEnabled(false);
   // The file is the record, with the digital inputs and the status register
@@ -206,7 +240,6 @@ bool TForm16::Open(const QString& path, QString& error) {
   Button3->setEnabled(false);
   view_.Show(store_->FirstMs(), store_->LastMs());
   Refresh();
-  return true;
 }
 
 ChannelSet TForm16::Shown() const {
@@ -242,6 +275,7 @@ void TForm16::TickArrived(const TrendTick& tick) {
   }
   if (!tick.ident.isEmpty()) {
     setWindowTitle(kCaption + QStringLiteral(" – ") + tick.ident.simplified());
+    source_ = kModuleAtAddress.arg(tick.ident.simplified(), address_);
   }
   SetPanel(kStatusPanel, tick.statusLine);
   if (tick.channels != 0) {
@@ -404,12 +438,23 @@ bool TForm16::ExportCsv(const QString& path) {
   return ok;
 }
 
+QString TForm16::PngTitle() const {
+  const QDateTime from = QDateTime::fromMSecsSinceEpoch(store_->StartWallMs() + view_.From());
+  const QDateTime to = QDateTime::fromMSecsSinceEpoch(store_->StartWallMs() + view_.To());
+  const QString day = QStringLiteral("d.M.yyyy "), time = QStringLiteral("HH:mm:ss");
+  const QString span = kRange.arg(from.toString(day + time),
+                                  to.toString(from.date() == to.date() ? time : day + time));
+  return source_.isEmpty() ? span : source_ + QStringLiteral(" — ") + span;
+}
+
 bool TForm16::ExportPng(const QString& path) {
   Refresh();
   // Written whole, and only where a file may be written.
+  const QString title = PngTitle();
+  QImage image = Chart1->GrabWithTitle(title).toImage();
+  image.setText(QStringLiteral("Title"), title);
   CheckedSaveFile file(path);
-  const bool ok =
-      file.open(QIODevice::WriteOnly) && Chart1->grab().save(&file, "PNG") && file.commit();
+  const bool ok = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
   SetPanel(kMessagePanel, ok ? kSaved + path : kCannotWrite + PathWithReason(path, file.Refusal()));
   return ok;
 }

@@ -37,6 +37,11 @@ class TForm16 : public QMainWindow {
   void Connect(const TData& settings, const ConnectionSettings& connection);
   // Shows a recorded watch CSV instead of polling; false with the reason.
   bool Open(const QString& path, QString& error);
+  // The samples of a recorded watch CSV, read without a window (and without a
+  // display); null with the reason.
+  static std::unique_ptr<TSampleStore> ReadRecording(const QString& path, QString& error);
+  // Shows samples read by ReadRecording from the file at path.
+  void ShowRecording(std::unique_ptr<TSampleStore> store, const QString& path);
 
   // A tick of the polling: stored, and shown at the next refresh.
   void TickArrived(const TrendTick& tick);
@@ -66,6 +71,9 @@ class TForm16 : public QMainWindow {
   void ShowState();
   void SetPanel(int panel, const QString& text);
   int64_t Latest() const;
+  // What the PNG export's title says: the module and its address (or the
+  // file), and the time span shown with its date.
+  QString PngTitle() const;
 
   std::array<QCheckBox*, kInputChannels> CheckBoxes{};
   QSpinBox* SpinBox1;
@@ -81,6 +89,8 @@ class TForm16 : public QMainWindow {
   std::unique_ptr<TTrendPoller> poller_;
   TTrendView view_;
   bool recorded_ = false;       // showing a file
+  QString address_;             // the module address the connection was asked for
+  QString source_;              // the module and its address, or the file: the PNG's title
   bool nothingTicked_ = false;  // no input ticked since the last samples
   QElapsedTimer sinceRefresh_;
   QElapsedTimer sinceNumbers_;

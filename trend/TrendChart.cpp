@@ -1,8 +1,9 @@
 #include "trend/TrendChart.h"
 
+#include <QCategoryAxis>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <optional>
 
+#include "trend/TimeTicks.h"
 #include "trend/TrendTexts.h"
 
 // The curves, drawn over the plot area from the chart's polylines.
@@ -68,12 +70,6 @@ class TCurveItem : public QGraphicsItem {
 
 namespace {
 
-QString AxisFormat(int64_t widthMs) {
-  if (widthMs <= 600'000) return QStringLiteral("HH:mm:ss");
-  if (widthMs <= 86'400'000) return QStringLiteral("HH:mm");
-  return QStringLiteral("d.M. HH:mm");
-}
-
 // A range with some room around the values; a flat curve gets room too.
 std::pair<double, double> Padded(double lo, double hi) {
   if (!(lo <= hi)) return {0.0, 1.0};
@@ -124,9 +120,10 @@ TTrendChart::TTrendChart(QWidget* parent) : QChartView(new QChart(), parent), ch
   chart_->setLocalizeNumbers(true);
   chart_->setMargins(QMargins(4, 4, 4, 4));
 
-  time_ = new QDateTimeAxis(chart_);
+  // Labels and grid lines on round times, placed by the chart itself.
+  time_ = new QCategoryAxis(chart_);
   time_->setTitleText(texts::trend::kTime);
-  time_->setTickCount(7);
+  time_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   left_ = new QValueAxis(chart_);
   right_ = new QValueAxis(chart_);
   chart_->addAxis(time_, Qt::AlignBottom);
@@ -179,9 +176,18 @@ void TTrendChart::Show(ChartCurves curves) {
                                                {right_->min(), right_->max()}};
   curves_ = std::move(curves);
   const int64_t width = std::max<int64_t>(1, curves_.toMs - curves_.fromMs);
-  if (time_->format() != AxisFormat(width)) time_->setFormat(AxisFormat(width));
-  time_->setRange(QDateTime::fromMSecsSinceEpoch(curves_.startWallMs + curves_.fromMs),
-                  QDateTime::fromMSecsSinceEpoch(curves_.startWallMs + curves_.toMs));
+  const int64_t from = curves_.startWallMs + curves_.fromMs,
+                to = curves_.startWallMs + std::max(curves_.toMs, curves_.fromMs + 1);
+  if (time_->min() != from || time_->max() != to) {
+    const TimeTicks ticks = RoundTimeTicks(
+        from, to, QDateTime::fromMSecsSinceEpoch(from).offsetFromUtc() * int64_t{1000});
+    for (const QString& label : time_->categoriesLabels()) time_->remove(label);
+    time_->setStartValue(static_cast<double>(from - 1));  // a tick may fall on from
+    for (const int64_t at : ticks.atMs)
+      time_->append(QDateTime::fromMSecsSinceEpoch(at).toString(ticks.format),
+                    static_cast<double>(at));
+    time_->setRange(static_cast<double>(from), static_cast<double>(to));
+  }
 
   // Each axis spans the values of its curves inside the visible range.
   double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
@@ -251,6 +257,26 @@ void TTrendChart::Show(ChartCurves curves) {
   const double sx = plot.width() / static_cast<double>(width);
   const double x0 = plot.left() + (*oldEnd - static_cast<double>(curves_.fromMs)) * sx - 4;
   item_->update(QRectF(x0, plot.top(), plot.right() - x0, plot.height()) & plot);
+}
+
+QPixmap TTrendChart::GrabWithTitle(const QString& title) {
+  chart_->setTitle(title);
+  chart_->layout()->activate();  // the plot area makes room for the title now
+  const QPixmap picture = grab();
+  chart_->setTitle(QString());
+  chart_->layout()->activate();
+  return picture;
+}
+
+QStringList TTrendChart::TimeLabels() const {
+  return time_->categoriesLabels();
+}
+
+std::vector<int64_t> TTrendChart::TimeLabelsAt() const {
+  std::vector<int64_t> at;
+  for (const QString& label : time_->categoriesLabels())
+    at.push_back(std::llround(time_->endValue(label)));
+  return at;
 }
 
 int TTrendChart::PlotWidth() const {

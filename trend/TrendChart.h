@@ -10,7 +10,7 @@
 
 #include "trend/SampleStore.h"
 
-class QDateTimeAxis;
+class QCategoryAxis;
 class QLineSeries;
 class QRubberBand;
 class QValueAxis;
@@ -32,12 +32,17 @@ class TTrendChart : public QChartView {
   explicit TTrendChart(QWidget* parent = nullptr);
   void Show(ChartCurves curves);
   const ChartCurves& Curves() const { return curves_; }
+  // The time axis's labels and where they stand (wall clock, ms since the epoch).
+  QStringList TimeLabels() const;
+  std::vector<int64_t> TimeLabelsAt() const;
   // Width of the plot area in pixels: the number of columns to trace for.
   int PlotWidth() const;
   // The run's time (elapsed ms) at a point of the view.
   double TimeAt(const QPoint& viewPos) const;
   // The value range of the axis that a channel is drawn against.
   std::pair<double, double> ValueRange(int channel) const;
+  // The chart as a picture with the title above it.
+  QPixmap GrabWithTitle(const QString& title);
   // The channel's colour in the curves and the legend.
   static QColor ChannelColor(int channel);
 
@@ -58,7 +63,7 @@ class TTrendChart : public QChartView {
   QRect PlotRectInView() const;
 
   QChart* chart_;
-  QDateTimeAxis* time_;
+  QCategoryAxis* time_;  // elapsed time on the wall clock, in ms since the epoch
   QValueAxis* left_;
   QValueAxis* right_;
   std::array<QLineSeries*, kInputChannels> legend_{};

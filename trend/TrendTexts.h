@@ -6,6 +6,9 @@
 
 namespace texts::trend {
 inline const QString kCaption = QStringLiteral("Trend analogových vstupů");
+// The module's identification, its address.
+inline const QString kModuleAtAddress = QStringLiteral("%1, adresa %2");
+inline const QString kRange = QStringLiteral("%1 až %2");
 inline const std::array<QString, 7> kChannelNames = {
     QStringLiteral("Vstup 0"),        QStringLiteral("Vstup 1"), QStringLiteral("Vstup 2"),
     QStringLiteral("Vstup 3"),        QStringLiteral("Vstup 4"), QStringLiteral("Vstup 5"),
@@ -39,7 +42,6 @@ inline const QString kSaved = QStringLiteral(" Uloženo: ");
 inline const QString kCannotWrite = QStringLiteral(" Soubor nelze zapsat: ");
 
 // Reading a recorded CSV.
-inline const QString kCannotRead = QStringLiteral("Soubor nelze přečíst: ");
 
 // The command line.
 inline const QString kDescription = QStringLiteral(

@@ -5,6 +5,7 @@
 
 #include "common/StatusLine.h"
 #include "session/Session.h"
+#include "trend/StandardErrorTap.h"
 
 namespace {
 // A connection that could not be initialised is tried again at most this often.
@@ -48,11 +49,15 @@ bool TTrendWorker::Connect(TrendTick& tick) {
   lastAttemptMs_ = now;
   session_ = std::make_unique<Session>(settings_);
   QString message;
-  connected_ = session_->Connect(connection_, message);
+  // The driver says on standard error why it cannot open the interface (a
+  // port that another program holds); the status bar shows it too.
+  const QString reason =
+      LastLine(CaptureStandardError([&] { connected_ = session_->Connect(connection_, message); }));
   if (!connected_) {
     session_.reset();
     tick.status = kNoConnection;
     tick.statusLine = message.startsWith(u' ') ? message : u' ' + message;
+    if (!reason.isEmpty()) tick.statusLine += QStringLiteral(" (%1)").arg(reason);
     tick.channels = channels_;
     return false;
   }

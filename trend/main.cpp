@@ -1,9 +1,9 @@
 // qr360-trend: the analog inputs and the internal temperature as a live trend.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "common/Settings.h"
@@ -55,7 +55,8 @@ std::optional<int> Answered(const ReadLine& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TerminationSignals termination;  // before the polling thread starts
+  TerminationSignals termination;           // before the polling thread starts
+  std::unique_ptr<TSampleStore> recording;  // --open's file, read before a display is needed
   {
     // The command line first without a display, which the help, the version
     // and a bad option need none of; options of QApplication's own wait for it.
@@ -67,16 +68,26 @@ int main(int argc, char** argv) {
     if (r.line || !forQt) {
       if (const auto code = Answered(r)) return *code;
     }
+    if (r.line && !r.line->openPath.isEmpty()) {
+      QString error;
+      recording = TForm16::ReadRecording(r.line->openPath, error);
+      if (!recording) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 2;
+      }
+    }
   }
   QApplication app(argc, argv);
   NameTheProgram();
   QApplication::setApplicationDisplayName(QStringLiteral("QR-360 trend"));
-  InstallQtTranslations(app, QLocale());
+  InstallQtTranslations(app);
   const ReadLine r = ReadCommandLine();  // without the options QApplication took
   if (const auto code = Answered(r)) return *code;
   termination.QuitOnSignal(&app);
   TForm16 window(r.line->settings);
-  if (!r.line->openPath.isEmpty()) {
+  if (recording) {
+    window.ShowRecording(std::move(recording), r.line->openPath);
+  } else if (!r.line->openPath.isEmpty()) {
     QString error;
     if (!window.Open(r.line->openPath, error)) {
       QTextStream(stderr) << error << Qt::endl;

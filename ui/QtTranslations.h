@@ -1,12 +1,12 @@
-// Qt's own texts (context menus of edits, buttons of message boxes) in the
-// user's language, from the translations installed with Qt.
+// Qt's own texts (file dialogs, context menus of edits, buttons of message
+// boxes) in Czech, as every text of the programs, whatever the system's
+// locale: a server, an ssh session or a kiosk often runs under C.UTF-8.
 #pragma once
 
 class QCoreApplication;
-class QLocale;
 class QTranslator;
 
-// Installs Qt's translations for the locale into the application, which owns
-// the translator; null when none are installed for it (Qt then keeps its
-// English texts).
-QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale);
+// Installs Qt's Czech translations, from those installed with Qt, into the
+// application, which owns the translator; null when they are not installed
+// (Qt then keeps its English texts).
+QTranslator* InstallQtTranslations(QCoreApplication& app);

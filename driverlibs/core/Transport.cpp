@@ -76,6 +76,7 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
       return reopened;
     }
   }
+  refused_ = false;
   const int32_t quiet = AwaitQuiet();
   const int64_t deadline = NowMicros() + WindowMicros();
   ReplySearch search(request);
@@ -87,7 +88,9 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
     quietUntil_ = deadline;
     search.Finish();
     trace_.Failed(result);
+    if (refused_ && !refusalSaid_) ReportRefused();
   }
+  refusalSaid_ = result == kOk ? false : refusalSaid_ || refused_;
   if (gone_) {
     Release();
     close(fd_);
@@ -149,7 +152,11 @@ int32_t Transport::ReceiveReply(ReplySearch& search, int64_t deadline, zframe::F
     // would otherwise wake the wait at once until the deadline.
     const bool hungUp = IsStream() && (revents & POLLHUP);
     if (hungUp) return Failed(n < 0 ? errno : 0, revents);
-    if (n < 0 && (errno == ECONNREFUSED || (Transient(errno) && !(revents & POLLERR)))) continue;
+    if (n < 0 && errno == ECONNREFUSED) {
+      refused_ = true;
+      continue;
+    }
+    if (n < 0 && Transient(errno) && !(revents & POLLERR)) continue;
     if (n < 0) return Failed(errno, revents);
   }
 }

@@ -60,6 +60,10 @@ class Transport {
   virtual void Release() {}
   // The link kind and its fields for the trace's open line.
   virtual void TraceOpen() const = 0;
+  // Says on standard error that the system refused the requests of a failed
+  // exchange (UDP: an ICMP port-unreachable answer); once until an exchange
+  // succeeds again.
+  virtual void ReportRefused() const {}
   int fd_;
   TraceTap trace_;
 
@@ -74,6 +78,8 @@ class Transport {
 
   int64_t quietUntil_ = 0;  // end of the last failed exchange's reply window
   bool gone_ = false;       // the device vanished during this exchange
+  bool refused_ = false;    // a read of this exchange gave ECONNREFUSED
+  bool refusalSaid_ = false;
 
   // SetWindowOverride's window; 0: ReplyWindowMicros().
   int64_t windowOverride_ = 0;

@@ -6,12 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "driverlibs/core/OpenFailure.h"
 #include "driverlibs/core/StatusTexts.h"
 
 namespace zdrv {
+namespace {
+
+// What an ICMP port-unreachable answer tells: the address is a computer, but
+// nothing listens at the port there.
+constexpr const char* kNobodyListens =
+    "počítač na této adrese odmítl požadavek, na tomto UDP portu nic nenaslouchá — "
+    "zkontrolujte IP adresu a UDP port konvertoru";
+
+}  // namespace
 
 int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
                            std::unique_ptr<Transport>& out) {
@@ -47,6 +57,10 @@ int32_t UdpTransport::Open(const char* ipText, int32_t port, int32_t timeoutMs,
 
 void UdpTransport::TraceOpen() const {
   trace_.Open("udp", {{"peer", peer_}, {"timeout-ms", std::to_string(timeoutMs_)}});
+}
+
+void UdpTransport::ReportRefused() const {
+  std::fprintf(stderr, "UDP %s: %s\n", peer_.c_str(), kNobodyListens);
 }
 
 // The converter sets the line speed itself; the rate is kept for GetConfig.

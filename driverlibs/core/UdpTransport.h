@@ -25,6 +25,7 @@ class UdpTransport : public Transport {
  protected:
   bool IsStream() const override { return false; }
   void TraceOpen() const override;
+  void ReportRefused() const override;
 
  private:
   UdpTransport(int fd, std::string peer, int32_t timeoutMs, std::unique_ptr<ConverterLock> lock)

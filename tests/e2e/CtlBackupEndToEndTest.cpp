@@ -130,7 +130,21 @@ TEST_F(CtlBackupEndToEnd, ABackupMakesAFreshModuleAnswerAsTheFirstAfterAPowerCyc
   EXPECT_EQ(Registers(asFirst), expected);
   r = Ctl(QStringList{"config", "get", "--json"} + asFirst);
   EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["voltage-gain"].toInt(), 10000);
-  EXPECT_TRUE(second.Command("show").find("outputs 0xf0") != std::string::npos);
+  EXPECT_TRUE(second.Command("show").find("výstupy 0xf0") != std::string::npos);
+}
+
+// A backup taken from another firmware version restores, with a warning
+// that names both versions.
+TEST_F(CtlBackupEndToEnd, AnotherFirmwareVersionIsAWarning) {
+  const QString saved = tmp_.filePath("saved.json");
+  ASSERT_EQ(Ctl(QStringList{"config", "save", saved} + Lan()).code, 0);
+  QJsonObject o = BackupObject(saved);
+  o["version"] = QStringLiteral("0.90");
+  const QString old = File("old.json", QJsonDocument(o).toJson());
+  const CtlRun r = Ctl(QStringList{"config", "load", old, "--dry-run"} + Lan());
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, "Upozornění: záloha je z firmwaru verze 0.90, modul má verzi 1.00.\n");
+  EXPECT_EQ(r.out, "Modul se se zálohou shoduje.\n");
 }
 
 // A backup or a watch CSV goes only to a new name or over a regular file
@@ -226,7 +240,13 @@ TEST_F(CtlBackupEndToEnd, ABadBackupIsRefusedBeforeAnythingIsWritten) {
        false},
       {edited("reserved.json", 50, 77),
        "Záloha se od modulu liší v rezervovaném registru [50]: modul 0, záloha 77", true},
-      {nul, "Záloha patří jinému typu modulu: QR-360\\x00 / QR-360", true},
+      {nul,
+       "Záloha patří jinému typu modulu: záloha je z modulu QR-360\\x00, připojen je modul "
+       "QR-360.",
+       true},
+      {tmp_.path(), "Soubor nelze přečíst: " + tmp_.path() + " (je to složka)", false},
+      {tmp_.filePath("none.json"),
+       "Soubor nelze přečíst: " + tmp_.filePath("none.json") + " (soubor neexistuje)", false},
   };
   for (const auto& c : cases) {
     const CtlRun r =

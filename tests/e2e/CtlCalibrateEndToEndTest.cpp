@@ -56,12 +56,17 @@ TEST_F(CtlCalibrate, VoltageKind) {
   ASSERT_EQ(sim_.Command("reg 0 0"), "ok");  // voltage range
   ASSERT_EQ(sim_.Command("volt 0 5.000"), "ok");
   EXPECT_NEAR(Measure(), 5.037, 1e-9);  // before the calibration
+  // The input measures a thermocouple; the calibration does not leave it on its own range.
+  ASSERT_EQ(sim_.Command("reg 0 12"), "ok");
   const CtlRun r = Calibrate("voltage", "5", "volt 0 5.000");
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   // Zero 0.012 V, reference 5.037 V, which decodes a hair below and is cut to
   // 5036 mV, as in the dialog: gain 9952, offset 11.
   EXPECT_EQ(r.out,
-            "Původní konstanty: gain 10000, offset 0\nNové konstanty: gain 9952, offset 11\n");
+            "Původní konstanty: gain 10000, offset 0\nNové konstanty: gain 9952, offset 11\n"
+            "Vstup 0 má opět původní rozsah 12 (TC typ K).\n");
+  EXPECT_EQ(Config()["ain-range"].toObject()["code"].toInt(), 12);
+  ASSERT_EQ(sim_.Command("reg 0 0"), "ok");
   EXPECT_TRUE(r.err.contains("Zkratuj napěťový vstup (svorky 27 a 28), pak pošli řádek"))
       << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("Naměřeno: 0,012 V\n"));

@@ -288,7 +288,8 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
     QString message;
   } cases[] = {
       {{"config", "load", tmp_.filePath("missing.json")}, "Soubor nelze přečíst: "},
-      {{"config", "load", foreign}, "Záloha patří jinému typu modulu: QR-999 / QR-360"},
+      {{"config", "load", foreign},
+       "Záloha patří jinému typu modulu: záloha je z modulu QR-999, připojen je modul QR-360."},
       {{"config", "set", "address=5", "adress=6"}, "Neznámý klíč: adress"},
       {{"config", "set", "baud=9601"}, "Neplatná hodnota pro baud: 9601"},
       {{"dout", "set", "0x1G"},
@@ -324,7 +325,8 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
     EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
   }
-  // A module that does not answer: connection failure, and no file is written.
+  // A module that does not answer: connection failure with what to check, and
+  // no file is written.
   for (const QStringList& args : {QStringList{"identify"},
                                   {"config", "set", "address=5"},
                                   {"config", "load", good},
@@ -332,7 +334,9 @@ TEST_F(CtlEndToEnd, FailuresGiveTheirExitCodeAndWriteNothing) {
                                   {"status", "clear"}}) {
     const CtlRun r = Ctl(args + silent);
     EXPECT_EQ(r.code, 3) << args.join(' ').toStdString();
-    EXPECT_EQ(r.err, "Modul neodpovídá\n");
+    EXPECT_EQ(r.err,
+              "Modul neodpovídá\nZkontroluj IP adresu a UDP port konvertoru, adresu modulu "
+              "(najde ji qr360ctl scan) a kabel.\n");
   }
   EXPECT_FALSE(QFile::exists(tmp_.filePath("never.json")));
   EXPECT_EQ(Registers(Lan()), before);
@@ -353,7 +357,7 @@ TEST_F(CtlEndToEnd, OutputsAndStatusRegister) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "Status registr vynulován.\n");
   // "show" answers with several lines: the last console command of the test.
-  EXPECT_EQ(sim_.Command("show"), "address 0, 9600 Bd, outputs 0xff0001, status 0x0");
+  EXPECT_EQ(sim_.Command("show"), "adresa 0, 9600 Bd, výstupy 0xff0001, stav 0x0");
 }
 
 TEST_F(CtlEndToEnd, SettingsBesideTheProgramAreTheDefaults) {

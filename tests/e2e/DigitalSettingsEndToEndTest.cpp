@@ -65,7 +65,7 @@ TEST_F(DigitalSettingsEndToEnd, APatternWrittenIsReadBackAfterAPowerCycleAndTake
   // The outputs start in their power-on state, negated at the terminals.
   const uint32_t on = 0x18244281u, negated = 0x78563412u;
   EXPECT_EQ(sim_.Command("dout"),
-            "outputs " + Bits(on) + ", terminals " + Bits(on ^ negated) + " (DOUT31..DOUT0)");
+            "výstupy " + Bits(on) + ", svorky " + Bits(on ^ negated) + " (DOUT31..DOUT0)");
 
   // DIN3 is reported inverted, its neighbours as they are.
   const struct {

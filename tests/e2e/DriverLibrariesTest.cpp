@@ -349,6 +349,33 @@ TEST_F(DriverLibrariesTest, AnInterfaceThatCannotBeOpenedIsNamedOnStandardError)
   }
 }
 
+// A LAN converter address where nothing listens at the port: the computer
+// there answers with ICMP port unreachable. The status stays "no answer";
+// standard error says what the system knows, once until an exchange succeeds.
+TEST_F(DriverLibrariesTest, AClosedUdpPortIsNamedOnStandardErrorOnce) {
+  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  close(probe);  // the port is closed now
+  const int port = ntohs(a.sin_port);
+  kind_ = 4;
+  ip_ = "127.0.0.1";
+  ASSERT_EQ(DriverInit(kind_, handle_, InitBlock(kind_, ip_, port)), 0);
+  ASSERT_EQ(DriverSetConfig(kind_, handle_, 9600, 13, 2), 0);
+  TCommandBytes b{};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Send(0, cmd::Identify, 0, b), 1);
+  EXPECT_EQ(Send(0, cmd::Identify, 0, b), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "UDP 127.0.0.1:" + std::to_string(port) +
+                ": počítač na této adrese odmítl požadavek, na tomto UDP portu nic nenaslouchá — "
+                "zkontrolujte IP adresu a UDP port konvertoru\n");
+}
+
 TEST_F(DriverLibrariesTest, TheReadmesDriversIniOpensItsDevice) {
   std::string ini = ReadmeDriversIniExample();
   const auto at = ini.find("/dev/ttyUSB0");

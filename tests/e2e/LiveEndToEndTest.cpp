@@ -78,7 +78,7 @@ TEST_F(LiveEndToEnd, StatusBitsAppearAndVynulovatClearsThemInTheModule) {
   form.Timer1Timer();
   EXPECT_EQ(States(form), "01001100000000000000000000000000");  // FN, PWR, RST
   form.findChild<QPushButton*>("Button2")->click();
-  EXPECT_NE(sim_.Command("show").find("status 0x0"), std::string::npos);
+  EXPECT_NE(sim_.Command("show").find("stav 0x0"), std::string::npos);
   form.Timer1Timer();
   EXPECT_EQ(States(form), QString(32, u'0'));
 }
@@ -91,7 +91,7 @@ TEST_F(LiveEndToEnd, OutputsWrittenFromTheWindowAppearOnTheConsole) {
   }
   form.findChild<QPushButton*>("Button1")->click();
   EXPECT_EQ(Text(form, "StatusBar1Panel0"), " Data zapsána");
-  EXPECT_NE(sim_.Command("show").find("outputs 0x80000201"), std::string::npos)
+  EXPECT_NE(sim_.Command("show").find("výstupy 0x80000201"), std::string::npos)
       << sim_.Command("show");
 }
 

@@ -1,6 +1,9 @@
 // qr360-trend's window polling qr360-sim over its pseudo-terminal through the
 // real driver library on its own thread; the console plays the outside world.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QLabel>
@@ -126,6 +129,24 @@ TEST_F(TrendEndToEnd, AnUnansweredRequestIsAGapAndTheExportReadsBackAsWatchCsv) 
   EXPECT_EQ(back.FailedCount(), 1);
   EXPECT_EQ(back.At(failedIndex).elapsedMs, gapMs);
   EXPECT_EQ(Input0(back), std::vector<double>(Input0(back).size(), 1.0));
+}
+
+// A port that another program holds: the driver's reason is in the status
+// bar, not only on standard error; once it is free the polling begins.
+TEST_F(TrendEndToEnd, ABusyPortsReasonShowsInTheStatusBar) {
+  const int holder = open(link_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  window_ = std::make_unique<TForm16>(TrendSettings{100, kInput0AndTemperature, 60'000});
+  window_->Connect(data_, ConnectionSettings{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4});
+  const auto status = [&] { return window_->findChild<QLabel*>("StatusBar1Panel0")->text(); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return status().contains(u'('); }, 5'000));
+  EXPECT_EQ(status(), " Chyba inicializace připojení - Rozhraní nelze otevřít (" +
+                          QString::fromStdString(link_) +
+                          ": používá je jiný program — nejprve jej ukončete)");
+  close(holder);
+  ASSERT_EQ(sim_.Command("volt 0 1"), "ok");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Holds(window_->Store(), 1.0); }, 10'000));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ for p in qr360 qr360-trend; do
 done
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null
 for f in share/icons/hicolor/scalable/apps/qr360.svg share/man/man1/qr360.1.gz share/man/man1/qr360ctl.1.gz \
-  share/man/man1/qr360-trend.1.gz share/man/man1/qr360-sim.1.gz share/bash-completion/completions/qr360ctl; do
+  share/man/man1/qr360-trend.1.gz share/man/man1/qr360-sim.1.gz share/bash-completion/completions/qr360ctl \
+  share/doc/qr360/guide.md share/doc/qr360/images/main-window.png; do
   [ -s "$prefix/$f" ] || { echo "missing: $f"; exit 1; }
 done
 # The package's layout is not installed beside it.
@@ -69,7 +70,7 @@ wait "$pid" || true
 # The moved programs reach a module through the installed driver libraries.
 "$tmp/moved/bin/qr360-sim" --udp 127.0.0.1:0 --state "$tmp/sim.state" </dev/null >"$tmp/sim.log" 2>&1 &
 sim=$!
-for _ in $(seq 50); do grep -q '^ready' "$tmp/sim.log" && break; sleep 0.1; done
+for _ in $(seq 50); do grep -q '^připraven' "$tmp/sim.log" && break; sleep 0.1; done
 port="$(sed -n 's/^udp 127.0.0.1://p' "$tmp/sim.log")"
 ident="$(HOME="$home" "${runas[@]}" "$tmp/moved/bin/qr360ctl" identify --interface lan \
   --ip 127.0.0.1 --udp-port "$port")" || true

@@ -82,7 +82,7 @@ drivers="/usr/lib/$triplet/qr360"
 for f in /usr/bin/qr360 /usr/bin/qr360ctl /usr/bin/qr360-trend /usr/bin/qr360-sim "$drivers/ZCOM380.so" "$drivers/ZKD380.so" \
   "$drivers/ZKD1380.so" "$drivers/ZVH1380.so" "$drivers/ZQR1380.so" /etc/qr360/drivers.ini \
   /usr/share/bash-completion/completions/qr360ctl /usr/share/icons/hicolor/scalable/apps/qr360.svg \
-  /usr/share/doc/qr360/copyright; do
+  /usr/share/doc/qr360/copyright /usr/share/doc/qr360/guide.md /usr/share/doc/qr360/images/main-window.png; do
   [ -e "$f" ] || fail "not installed: $f"
 done
 for f in ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so drivers.ini; do
@@ -90,6 +90,14 @@ for f in ZCOM380.so ZKD380.so ZKD1380.so ZVH1380.so ZQR1380.so drivers.ini; do
 done
 dpkg-query -W -f='${Conffiles}\n' qr360 | grep -q '^ /etc/qr360/drivers.ini ' || fail "drivers.ini is not a conffile"
 dpkg-query -W -f='${Depends}\n' qr360 | grep -q 'libqt6core6' || fail "Depends lacks Qt: $(dpkg-query -W -f='${Depends}' qr360)"
+dpkg-query -W -f='${Depends}\n' qr360 | grep -qw 'qt6-qpa-plugins' ||
+  fail "Depends lacks the platform plugins: $(dpkg-query -W -f='${Depends}' qr360)"
+dpkg-query -W -f='${Recommends}\n' qr360 | grep -qx 'qt6-translations-l10n' ||
+  fail "Recommends: $(dpkg-query -W -f='${Recommends}' qr360)"
+# Every picture the guide shows is there beside it.
+for picture in $(grep -o 'images/[a-z0-9-]*\.png' /usr/share/doc/qr360/guide.md | sort -u); do
+  [ -f "/usr/share/doc/qr360/$picture" ] || fail "the guide's $picture is not installed"
+done
 dpkg -L qr360 >"$tmp/files"
 
 # An ordinary user runs the virtual module and qr360ctl.
@@ -102,8 +110,8 @@ user=(env HOME="$home" XDG_CONFIG_HOME="$home/.config" setpriv --reuid=nobody --
 "${user[@]}" /usr/bin/qr360-sim --state "$run/sim.state" --link "$run/com7" --udp 127.0.0.1:0 \
   </dev/null >"$run/sim.log" 2>&1 &
 sim=$!
-for _ in $(seq 100); do grep -q '^ready' "$run/sim.log" && break; sleep 0.1; done
-grep -q '^ready' "$run/sim.log" || fail "qr360-sim did not start: $(cat "$run/sim.log")"
+for _ in $(seq 100); do grep -q '^připraven' "$run/sim.log" && break; sleep 0.1; done
+grep -q '^připraven' "$run/sim.log" || fail "qr360-sim did not start: $(cat "$run/sim.log")"
 port="$(sed -n 's/^udp 127.0.0.1://p' "$run/sim.log")"
 ctl() { timeout 30 "${user[@]}" /usr/bin/qr360ctl "$@"; }
 

@@ -1,5 +1,5 @@
 // The virtual module's console on any lines. Properties: every answer is one
-// the console knows ("ok", "bye", "error: ...", the help, the listing of
+// the console knows ("ok", "konec", "chyba: ...", the help, the listing of
 // "show" or the outputs of "dout"); an "unplug" that answers "ok" asks the
 // server for a pause within its bounds, and nothing else does; the
 // world it sets stays finite; and each voltage input on a plain voltage range
@@ -22,9 +22,9 @@ using namespace qr360sim;
 
 bool KnownAnswer(const std::string& line, const std::string& answer) {
   if (line.find_first_not_of(" \t\n\v\f\r") == std::string::npos) return answer.empty();
-  return answer == "ok" || answer == "bye" || answer.rfind("error: ", 0) == 0 ||
-         answer == Console::Help() || answer.rfind("address ", 0) == 0 ||
-         answer.rfind("outputs ", 0) == 0;
+  return answer == "ok" || answer == "konec" || answer.rfind("chyba: ", 0) == 0 ||
+         answer == Console::Help() || answer.rfind("adresa ", 0) == 0 ||
+         answer.rfind("výstupy ", 0) == 0;
 }
 
 bool IsUnplug(const std::string& line) {

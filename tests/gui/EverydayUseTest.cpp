@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "ui/QtTranslations.h"
 #include "config/NastavAdr.h"
 #include "tests/support/FakeDriver.h"
 #include "tests/support/InProcessModule.h"
 #include "tests/support/QtPrinters.h"
+#include "ui/QtTranslations.h"
 #include "ui/StatusBar.h"
 
 namespace {
@@ -64,8 +64,7 @@ TEST_F(EnterKeyTest, EscapeStillCloses) {
 }
 
 TEST(QtTranslations, QtsOwnTextsInCzech) {
-  QTranslator* translator =
-      InstallQtTranslations(*QCoreApplication::instance(), QLocale(QLocale::Czech));
+  QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
   ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
   const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
   QCoreApplication::removeTranslator(translator);

@@ -3,20 +3,27 @@
 // gap in the drawn curve, a recorded file, export; and its command line.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 #include "tests/support/QtPrinters.h"
 #include "trend/Trend.h"
 #include "trend/TrendChart.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendOptions.h"
+#include "ui/QtTranslations.h"
 
 namespace {
 
@@ -84,10 +91,15 @@ TEST_F(TrendWindow, LiveViewFollowsAndShowsTheStatisticsOfTheVisibleSpan) {
   EXPECT_EQ(Panel(form_, 0), " V pořádku");
   EXPECT_EQ(Panel(form_, 1), "Vzorků: 600, chybných: 0");
   EXPECT_EQ(Panel(form_, 2), "Živě");
+  // A minute from 12:03:20 UTC: the time axis's labels every 10 s on the clock.
+  QStringList seconds;
+  for (const QString& label : form_.Chart()->TimeLabels()) seconds << label.right(2);
+  EXPECT_EQ(seconds, QStringList({"20", "30", "40", "50", "00", "10", "20"}));
 
   // Ten more seconds: the span moves on, the 2 V of its first ten seconds leave it.
   Feed(60'000, 69'900);
   EXPECT_EQ(form_.View().From(), 10'200);
+  for (const int64_t at : form_.Chart()->TimeLabelsAt()) EXPECT_EQ(at % 10'000, 0) << at;
   EXPECT_EQ(Cell(form_, 0, 4), "2,66890 V");  // 198 x 2 V and 400 x 3 V
 }
 
@@ -221,6 +233,15 @@ TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
   EXPECT_EQ(recorded.View().From(), 0);  // the whole file
   EXPECT_EQ(recorded.View().To(), 59'900);
   EXPECT_EQ(Panel(recorded, 2), "Záznam ze souboru");
+  EXPECT_EQ(recorded.findChild<QSpinBox*>("SpinBox1")->value(), 100);  // the file's period
+  // The PNG's title: the file, the span shown and its date, drawn above the chart.
+  ASSERT_TRUE(recorded.ExportPng(dir.filePath("recorded.png")));
+  const QImage titled(dir.filePath("recorded.png"));
+  const QDateTime start = QDateTime::fromMSecsSinceEpoch(kStartWall);
+  EXPECT_EQ(titled.text("Title"), "run.csv — " + start.toString("d.M.yyyy HH:mm:ss") + " až " +
+                                      start.addMSecs(59'900).toString("HH:mm:ss"));
+  EXPECT_NE(titled.convertToFormat(QImage::Format_RGB32),
+            recorded.Chart()->grab().toImage().convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(Cell(recorded, 0, 4), "2,50000 V");
   EXPECT_FALSE(recorded.findChild<QCheckBox*>("CheckBox2")->isEnabled());  // input 1: not in it
   EXPECT_FALSE(recorded.findChild<QPushButton*>("Button3")->isEnabled());  // no CSV of a CSV
@@ -228,6 +249,32 @@ TEST_F(TrendWindow, ExportsAndOpensARecordedFile) {
   TForm16 broken;
   EXPECT_FALSE(broken.Open(dir.filePath("run.png"), error));
   EXPECT_TRUE(error.startsWith("Soubor není záznam")) << qPrintable(error);
+}
+
+// This test program runs under LANG=C.UTF-8 (tests/CMakeLists.txt), as a
+// server or an ssh session does: Qt's own file dialog still speaks Czech.
+TEST_F(TrendWindow, QtsFileDialogInCzechWhateverTheLocale) {
+  QLocale::setDefault(QLocale::system());
+  ASSERT_EQ(QLocale().decimalPoint(), ".");  // not a Czech locale
+  QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
+  QStringList texts;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    look.stop();
+    for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+      texts << dialog->findChild<QLabel*>(label)->text();
+    for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons()) texts << b->text();
+    dialog->reject();
+  });
+  look.start(10);
+  form_.findChild<QPushButton*>("Button4")->click();  // export as PNG
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
+  QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+  EXPECT_EQ(texts,
+            QStringList({"Hledat v:", "Název &souboru:", "Soubory typu:", "Uložit", "Zrušit"}));
 }
 
 TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
@@ -274,6 +321,12 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
 // The help, the version and a bad option where there is no display (a
 // terminal over ssh); QApplication's own options still reach it.
 TEST(TrendCommandLine, AnswersWithoutADisplay) {
+  QTemporaryDir dir;
+  const QString notCsv = dir.filePath("notes.txt");
+  QFile notes(notCsv);
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("not a recording\n");
+  notes.close();
   const struct {
     QStringList args;
     const char* platform;  // QT_QPA_PLATFORM, or none
@@ -283,6 +336,7 @@ TEST(TrendCommandLine, AnswersWithoutADisplay) {
       {{"--help"}, "xcb", 0, "Použití:", ""},
       {{"--version"}, "xcb", 0, "qr360-trend ", ""},
       {{"--interval", "50"}, "xcb", 2, "", "Neplatná perioda čtení 50; platná: 100 až 3600000 ms"},
+      {{"--open", notCsv}, "xcb", 2, "", "Soubor není záznam"},
       {{"-platform", "offscreen", "--version"}, nullptr, 0, "qr360-trend ", ""},
   };
   for (const auto& c : cases) {

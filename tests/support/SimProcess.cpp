@@ -32,7 +32,7 @@ SimProcess::SimProcess(const std::string& dir, std::vector<std::string> extraArg
   close(fromChild[1]);
   in_ = toChild[1];
   out_ = fromChild[0];
-  for (std::string line; (line = ReadLine(5000)) != "ready" && !line.empty();) {
+  for (std::string line; (line = ReadLine(5000)) != "připraven" && !line.empty();) {
     Absorb(line);
     if (line.rfind("udp ", 0) == 0) udpPort_ = std::stoi(line.substr(line.rfind(':') + 1));
   }
@@ -45,7 +45,7 @@ bool SimProcess::Absorb(const std::string& line) {
     ++plugs_;
     return true;
   }
-  return line.rfind("link ", 0) == 0;
+  return line.rfind("odkaz ", 0) == 0;
 }
 
 bool SimProcess::Replugged(int timeoutMs) {

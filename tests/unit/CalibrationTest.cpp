@@ -311,7 +311,7 @@ TEST(SimulatedInput, UncalibratedErrorBeforeTheConstants) {
   qr360sim::Faults faults;
   qr360sim::Console console(m, faults);
   EXPECT_EQ(console.Execute("ainerror 1.005 12"), "ok");
-  EXPECT_EQ(console.Execute("ainerror 0 12").rfind("error:", 0), 0u);
+  EXPECT_EQ(console.Execute("ainerror 0 12").rfind("chyba:", 0), 0u);
   m.Poke(0, 0);  // voltage range
   m.input(0).volts = 5.0;
   const auto read = [&] {

@@ -2,6 +2,7 @@
 // refuses or keeps another value gives exit code 1 and its status text on
 // standard error, as a line without the status bar's leading space.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -311,6 +312,43 @@ TEST(CtlCommands, ConfigLoadChecksTheWholeMemoryAfterwards) {
   EXPECT_EQ(r.err, "Po obnovení se modul se zálohou neshoduje v registru 31\n");
   EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
   EXPECT_EQ(bus.module.memory()[0], 12);
+}
+
+// A calibration whose constants are stored but whose input cannot go back to
+// its former range fails and names the range the input was left on.
+TEST(CtlCommands, CalibrationThatCannotRestoreTheRangeNamesTheRangeLeft) {
+  InProcessModule bus;
+  bus.module.Poke(0, 6);  // +/- 2V
+  int readings = 0;
+  InterceptModule([&](const int32_t* rq) {
+    // The reference is applied for the second reading.
+    if (rq[1] == 0 && rq[2] == 0 && ++readings == 2) bus.module.input(0).volts = 2.5;
+    return rq[1] == kWriteRegister && rq[4] == 0 && rq[6] == 6 ? 22 : 0;
+  });
+  // Two operator lines on standard input, one for each step.
+  int lines[2];
+  ASSERT_EQ(pipe(lines), 0);
+  ASSERT_EQ(write(lines[1], "\n\n", 2), 2);
+  close(lines[1]);
+  const int savedInput = dup(STDIN_FILENO);
+  dup2(lines[0], STDIN_FILENO);
+  close(lines[0]);
+  const CtlRun r = Ctl({"calibrate", "voltage", "--reference", "5", "--batch", "--json"});
+  dup2(savedInput, STDIN_FILENO);
+  close(savedInput);
+
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(
+      r.err.endsWith("Vstup zkalibrován (je nutno vypnout a zapnout napájení modulu).\n"
+                     "Původní rozsah vstupu 0 se nepodařilo vrátit: chyba ovladače 22\n"
+                     "Vstup 0 zůstal na rozsahu 0 (+/- 20mV) místo 6 (+/- 2V); vrať jej: "
+                     "qr360ctl config set ain-range=6\n"))
+      << r.err.toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+  EXPECT_EQ(json["rangeRestored"], false);
+  EXPECT_EQ(json["ain-range"].toObject()["code"], 0);
+  EXPECT_EQ(json["new"].toObject()["gain"], 20000);  // 5 V read as 2.5 V
+  EXPECT_EQ(bus.module.memory()[0], 0);
 }
 
 }  // namespace

@@ -188,14 +188,19 @@ TEST_F(CtlTrace, ADrainedLateReplyMakesTheSuggestionARange) {
       r.out.endsWith("vstup 0 → 4,5000  V pořádku  0,30 ms  "
                      "pozdní odpověď nejvýše po 500,00 ms, zahozeno 10 B\n"))
       << r.out.toStdString();
-  // The late reply came between the end of its window (71.74 ms) and 500 ms.
-  const CtlRun stats = Ctl({"trace", path, "--stats"});
-  EXPECT_TRUE(stats.out.endsWith(
+  // The late reply came between the end of its window (71.74 ms) and 500 ms;
+  // every number of the output with the locale's one decimal separator.
+  const QString window = QStringLiteral(
       "Okno odpovědi při 115200 Bd: používá se časování 5 (71,74 ms); 99,9 % z 2 odpovědí přišlo "
       "do 71,74 až 500,00 ms; navrženo časování 14 až 175 (107,74 až 751,74 ms)\n"
       "  Pozdní odpověď zahozená před dalším požadavkem přišla v neznámé chvíli mezi koncem "
-      "svého okna a tímto požadavkem; vyšší hodnota pokryje i nejhorší případ.\n"))
-      << stats.out.toStdString();
+      "svého okna a tímto požadavkem; vyšší hodnota pokryje i nejhorší případ.\n");
+  for (const QLocale& locale : {QLocale(QLocale::Czech, QLocale::CzechRepublic), QLocale::c()}) {
+    QLocale::setDefault(locale);
+    const CtlRun stats = Ctl({"trace", path, "--stats"});
+    EXPECT_TRUE(stats.out.endsWith(QString(window).replace(u',', locale.decimalPoint())))
+        << stats.out.toStdString();
+  }
   const QJsonObject w =
       QJsonDocument::fromJson(Ctl({"trace", path, "--stats", "--json"}).out.toUtf8())
           .object()["replyWindows"]
@@ -213,9 +218,9 @@ TEST_F(CtlTrace, OnlyARegularFileIsRead) {
   const QString fifo = dir_.filePath("fifo");
   ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
   const struct {
-    QString path, err;
+    QString path, err, why = {};
   } cases[] = {
-      {dir_.filePath("none.log"), "Soubor nelze přečíst: "},
+      {dir_.filePath("none.log"), "Soubor nelze přečíst: ", " (soubor neexistuje)"},
       {dir_.path(), "Nejde o obyčejný soubor: "},
       {"/dev/zero", "Nejde o obyčejný soubor: "},
       {fifo, "Nejde o obyčejný soubor: "},
@@ -223,7 +228,7 @@ TEST_F(CtlTrace, OnlyARegularFileIsRead) {
   for (const auto& c : cases) {
     const CtlRun r = Ctl({"trace", c.path});
     EXPECT_EQ(r.code, 2) << c.path.toStdString();
-    EXPECT_EQ(r.err, c.err + c.path + "\n");
+    EXPECT_EQ(r.err, c.err + c.path + c.why + "\n");
     EXPECT_TRUE(r.out.isEmpty());
   }
 }

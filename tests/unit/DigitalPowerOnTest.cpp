@@ -50,15 +50,15 @@ TEST(DigitalPowerOn, ConsoleShowsTheOutputsAsSetAndAtTheTerminals) {
   Faults f;
   Console c(m, f);
   EXPECT_EQ(c.Execute("dout"),
-            "outputs 00000000 00000000 00000000 00000000, "
-            "terminals 11111111 11111111 11111111 11111111 (DOUT31..DOUT0)");
+            "výstupy 00000000 00000000 00000000 00000000, "
+            "svorky 11111111 11111111 11111111 11111111 (DOUT31..DOUT0)");
   EXPECT_EQ(c.Execute("reg 41 0x80"), "ok");
   EXPECT_EQ(c.Execute("reg 34 0x0F"), "ok");  // of DOUT0..7 only DOUT0..3 negated
   EXPECT_EQ(c.Execute("power"), "ok");
   EXPECT_EQ(c.Execute("dout"),
-            "outputs 10000000 00000000 00000000 00000000, "
-            "terminals 01111111 11111111 11111111 00001111 (DOUT31..DOUT0)");
-  EXPECT_EQ(c.Execute("dout 1").rfind("error", 0), 0u);
+            "výstupy 10000000 00000000 00000000 00000000, "
+            "svorky 01111111 11111111 11111111 00001111 (DOUT31..DOUT0)");
+  EXPECT_EQ(c.Execute("dout 1").rfind("chyba: ", 0), 0u);
 }
 
 }  // namespace

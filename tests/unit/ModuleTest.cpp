@@ -178,7 +178,7 @@ TEST(SimulatorConsole, CommandsChangeTheWorldAndTheFaults) {
   EXPECT_FALSE(c.TakeUnplug());  // carried out once
   for (const char* bad : {"volt 6 1", "reg 64 1", "reg 1 256", "din 32 1", "nonsense", "unplug",
                           "unplug -1", "unplug 1x"}) {
-    EXPECT_EQ(c.Execute(bad).rfind("error", 0), 0u) << bad;
+    EXPECT_EQ(c.Execute(bad).rfind("chyba: ", 0), 0u) << bad;
   }
   EXPECT_FALSE(c.TakeUnplug());
   EXPECT_FALSE(c.QuitRequested());
