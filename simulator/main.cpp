@@ -16,7 +16,9 @@ void Usage() {
       "  --link PATH     symlink to the pseudo-terminal, e.g. for drivers.ini\n"
       "  --udp ADDR:PORT where the LAN converter listens (default 127.0.0.1:5000)\n"
       "  --console FIFO  a named pipe read as a second console\n"
-      "  --wire-time     hold each exchange for its transmission time at the module's rate\n"
+      "  --wire-time     on the pty the reply's first byte comes after the request's\n"
+      "                  wire time and the turnaround, the rest at the wire's pace; over\n"
+      "                  UDP the reply comes after both frames' wire time\n"
       "  --echo          every request comes back before the reply (pty and UDP), as\n"
       "                  from an echoing two-wire RS-485 adapter\n"
       "Console commands are read from standard input; type help.");
