@@ -21,6 +21,14 @@ inline int64_t ScanWindowMicros(int32_t baud, int32_t turnaroundMs) {
          int64_t{turnaroundMs} * 1000;
 }
 
+// How long a bus scan on a serial line waits for the first byte of an answer
+// after writing the request: the request's wire time, the module's
+// turnaround and one character time. A silent address costs no more.
+inline int64_t ScanFirstByteMicros(int32_t baud, int32_t turnaroundMs) {
+  return zframe::WireMicros(zframe::kFrameSize + 1, static_cast<uint32_t>(baud)) +
+         int64_t{turnaroundMs} * 1000;
+}
+
 // Runs f and turns anything thrown into kIoError: nothing crosses an entry.
 template <typename F>
 int32_t Guarded(F&& f) noexcept {

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -27,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr uint8_t kCom = 0, kLan = 4;
-constexpr uint8_t kIoError = 7;
+constexpr uint8_t kBadCrc = 2, kUnexpectedReply = 3, kIoError = 7;
 constexpr int32_t kUdpTimeoutMs = 150;
 
 // The reply window of each transport: on the pty at 9600 Bd and timing 13,
@@ -201,6 +202,56 @@ TEST_F(TransportContractTest, AnEarlyFailureKeepsTheLineQuietUntilItsWindowEnds)
     EXPECT_EQ(Send(cmd::Identify, 0, bytes), 0);
     EXPECT_GE(Clock::now() - start, WindowOf(kind));
   }
+}
+
+// A bus scan's window on an echoing line whose module answers at the wire's
+// pace (qr360-sim --wire-time --echo, 9600 Bd, the module at address 0, a
+// turnaround of 10 ms): the wait for the first byte of an answer ends 11.5 ms
+// + 10 ms after the request is written, and only an answer that has begun by
+// then gets the time to finish. Neither the echo, nor a stray byte, nor a
+// late reply may pass as an answer.
+TEST(ScanWindowContractTest, OnlyAnAnswerBegunInTimeIsWaitedFor) {
+  QTemporaryDir dir;
+  const std::string link = dir.path().toStdString() + "/COM1";
+  SimProcess sim(dir.path().toStdString(), {"--link", link, "--wire-time", "--echo"});
+  ASSERT_TRUE(sim.Started());
+  SetDriverDirectory(
+      PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + link + "\n"));
+  int32_t handle = 0;
+  ASSERT_EQ(DriverInit(kCom, handle, TInitParams{{1}}), 0);
+  ASSERT_EQ(DriverSetConfig(kCom, handle, 9600, 10, kSetConfigScanMode), 0);
+
+  // Each row asks with a sub-code other than the row before, so that no late
+  // reply of one row can answer the next.
+  const struct {
+    const char* name;
+    std::vector<std::string> console;
+    uint8_t address;
+    uint8_t sub;
+    uint8_t status;
+    const char* reply;
+  } cases[] = {
+      {"nobody at the address: only the echo comes", {}, 1, 0, status::kTimeout, ""},
+      {"a stray byte and a broken frame", {"noise 1", "corrupt 1"}, 0, 1, kBadCrc, ""},
+      {"the module answers after the first byte's wait", {"delay 25"}, 0, 0, status::kTimeout, ""},
+      // Its reply arrives while the next address is asked.
+      {"the late reply of the row before", {}, 1, 1, kUnexpectedReply, ""},
+      {"the reply behind a stray byte", {"noise 1"}, 0, 1, status::kOk, "60  "},
+      // Its last byte comes 26.9 ms after the request, well after the first
+      // byte's wait has ended.
+      {"a module 5 ms into its turnaround", {"delay 5"}, 0, 0, status::kOk, "QR-3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& line : c.console) ASSERT_EQ(sim.Command(line), "ok");
+    TCommandBytes bytes{};
+    uint8_t status = 0;
+    SendCommand(kCom, handle, c.address, cmd::Identify, c.sub, bytes, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(status == status::kOk ? std::string(bytes.begin() + 1, bytes.end()) : "", c.reply);
+  }
+  DriverDone(kCom, handle);
+  SetDriverDirectory("");
 }
 
 // COM n without an entry of its own: the open failure names /dev/ttyS<n-1>.
