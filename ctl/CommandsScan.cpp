@@ -73,17 +73,10 @@ int Scan(CommandContext& c) {
   }
   const uint8_t kind = session.Data().InterfaceKind;
 
-  // The chosen rate first, then the others.
-  std::vector<uint8_t> rates{c.connection.rateCode};
-  if (c.parser.isSet("all-rates")) {
-    if (kind == kind::kLanConverter) {
-      c.err << kScanOneRateOnLan << Qt::endl;
-    } else {
-      for (uint8_t code = 0; code < kBaudCodeCount; ++code) {
-        if (code != rates.front()) rates.push_back(code);
-      }
-    }
-  }
+  const bool allRates = c.parser.isSet("all-rates");
+  if (allRates && kind == kind::kLanConverter) c.err << kScanOneRateOnLan << Qt::endl;
+  const std::vector<uint8_t> rates =
+      ScanRateOrder(c.connection.rateCode, allRates && kind != kind::kLanConverter);
 
   Interrupt interrupt;
   ScanHooks hooks;

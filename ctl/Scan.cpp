@@ -10,6 +10,18 @@ int32_t ConfigureScanRate(uint8_t kind, int32_t handle, uint8_t rateCode, int wa
                          kSetConfigScanMode);
 }
 
+std::vector<uint8_t> ScanRateOrder(uint8_t settingsRateCode, bool allRates) {
+  // The factory rate and its neighbours first, the fast rates of newer
+  // installations next, the slow ones of long old lines last.
+  constexpr uint8_t kLikely[] = {4, 5, 8, 7, 6, 3, 2, 1, 0};
+  std::vector<uint8_t> codes{settingsRateCode};
+  if (!allRates) return codes;
+  for (uint8_t code : kLikely) {
+    if (code != settingsRateCode) codes.push_back(code);
+  }
+  return codes;
+}
+
 ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rateCodes,
                    int firstAddress, int lastAddress, const ScanOptions& options,
                    const ScanHooks& hooks) {

@@ -81,6 +81,23 @@ TEST_F(CtlScan, AModuleMustAnswerTheNormalWindowToo) {
   EXPECT_EQ(asked, 4);
 }
 
+TEST(CtlScanRates, TheSettingsRateFirstThenTheLikeliest) {
+  const struct {
+    uint8_t settings;
+    bool all;
+    std::vector<uint8_t> codes;
+  } cases[] = {
+      {4, false, {4}},
+      {7, false, {7}},
+      {4, true, {4, 5, 8, 7, 6, 3, 2, 1, 0}},  // 9600 Bd set: not tried twice
+      {0, true, {0, 4, 5, 8, 7, 6, 3, 2, 1}},
+      {7, true, {7, 4, 5, 8, 6, 3, 2, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScanRateOrder(c.settings, c.all), c.codes) << int(c.settings) << " " << c.all;
+  }
+}
+
 // A driver that knows no short window: the scan goes on with the normal one.
 TEST_F(CtlScan, ADriverWithoutTheShortWindowScansWithTheNormalOne) {
   fake::Driver().setConfigResultOfMode = [](int32_t mode) { return mode == 3 ? 6 : 0; };
