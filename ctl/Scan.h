@@ -47,6 +47,12 @@ struct ScanResult {
 // 115200, 57600, 38400, 4800, 2400, 1200, 600 Bd).
 std::vector<uint8_t> ScanRateOrder(uint8_t settingsRateCode, bool allRates);
 
+// What a scan over rateCodes, perRate addresses at each, still needs once
+// done addresses are behind it: the addresses left at each rate, each at the
+// cost of a silent address there (ScanSilentAddressMicros), in microseconds.
+int64_t ScanTimeLeftMicros(const std::vector<uint8_t>& rateCodes, int perRate, int done, int waitMs,
+                           bool serialLine);
+
 ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rateCodes,
                    int firstAddress, int lastAddress, const ScanOptions& options,
                    const ScanHooks& hooks);
