@@ -1,4 +1,6 @@
 // scan.
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -73,22 +75,18 @@ int Scan(CommandContext& c) {
   }
   const uint8_t kind = session.Data().InterfaceKind;
 
-  // The chosen rate first, then the others.
-  std::vector<uint8_t> rates{c.connection.rateCode};
-  if (c.parser.isSet("all-rates")) {
-    if (kind == kind::kLanConverter) {
-      c.err << kScanOneRateOnLan << Qt::endl;
-    } else {
-      for (uint8_t code = 0; code < kBaudCodeCount; ++code) {
-        if (code != rates.front()) rates.push_back(code);
-      }
-    }
-  }
+  const bool allRates = c.parser.isSet("all-rates");
+  if (allRates && kind == kind::kLanConverter) c.err << kScanOneRateOnLan << Qt::endl;
+  const std::vector<uint8_t> rates =
+      ScanRateOrder(c.connection.rateCode, allRates && kind != kind::kLanConverter);
 
   Interrupt interrupt;
   ScanHooks hooks;
   int foundCount = 0;
   hooks.stop = [&interrupt] { return interrupt.Requested(); };
+  const bool plain = !c.json && !c.parser.isSet("csv");
+  // Someone watching a terminal is told how long the rest takes.
+  const bool timeLeft = plain && isatty(STDERR_FILENO);
   // The progress line is rewritten in place, at most four times a second and at the end
   // (no address then).
   QElapsedTimer shown;
@@ -97,14 +95,20 @@ int Scan(CommandContext& c) {
     shown.start();
     c.err << '\r' << kScanProgress;
     if (baud != 0) c.err << kScanAt.arg(address, 3).arg(baud, 6);
-    c.err << kScanCount.arg(done).arg(total) << kScanFound << foundCount << "   ";
+    c.err << kScanCount.arg(done).arg(total) << kScanFound << foundCount;
+    if (timeLeft && baud != 0) {
+      const int64_t s =
+          ScanTimeLeftMicros(rates, *to - *from + 1, done, *wait, kind != kind::kLanConverter) /
+          1000000;
+      c.err << kScanTimeLeft.arg(s / 60).arg(s % 60, 2, 10, QChar(u'0'));
+    }
+    c.err << "   ";
     c.err.flush();
   };
-  const bool plain = !c.json && !c.parser.isSet("csv");
   hooks.found = [&](const ScanFound& f) {
     ++foundCount;
     if (!plain) return;
-    c.err << '\r' << QString(60, u' ') << '\r';
+    c.err << '\r' << QString(80, u' ') << '\r';
     c.err.flush();
     c.out << FoundLine(f) << Qt::endl;
   };

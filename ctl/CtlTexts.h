@@ -128,6 +128,8 @@ inline const QStringList kScanCsvColumnsCzech = {QStringLiteral("adresa"),
 inline const QString kScanAt = QStringLiteral("adresa %1, %2 Bd, ");
 inline const QString kScanCount = QStringLiteral("%1/%2, ");
 inline const QString kScanFound = QStringLiteral("nalezeno ");
+// The time a scan still needs, in minutes and seconds ("1:05").
+inline const QString kScanTimeLeft = QStringLiteral(", zbývá asi %1:%2");
 inline const QString kScanFoundLine = QStringLiteral("adresa %1, %2 Bd, %3");
 inline const QString kScanStopped = QStringLiteral("Hledání přerušeno.");
 inline const QString kScanNothing = QStringLiteral("Žádný modul nenalezen.");

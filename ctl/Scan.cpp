@@ -1,5 +1,7 @@
 #include "ctl/Scan.h"
 
+#include <algorithm>
+
 #include "connection/Inicializace.h"
 #include "driver/ValueEncodings.h"
 #include "driver/ZDriverApi.h"
@@ -8,6 +10,31 @@
 int32_t ConfigureScanRate(uint8_t kind, int32_t handle, uint8_t rateCode, int waitMs) {
   return DriverSetConfig(kind, handle, static_cast<int32_t>(BaudCodeToRate(rateCode)), waitMs,
                          kSetConfigScanMode);
+}
+
+std::vector<uint8_t> ScanRateOrder(uint8_t settingsRateCode, bool allRates) {
+  // The factory rate and its neighbours first, the fast rates of newer
+  // installations next, the slow ones of long old lines last.
+  constexpr uint8_t kLikely[] = {4, 5, 8, 7, 6, 3, 2, 1, 0};
+  std::vector<uint8_t> codes{settingsRateCode};
+  if (!allRates) return codes;
+  for (uint8_t code : kLikely) {
+    if (code != settingsRateCode) codes.push_back(code);
+  }
+  return codes;
+}
+
+int64_t ScanTimeLeftMicros(const std::vector<uint8_t>& rateCodes, int perRate, int done, int waitMs,
+                           bool serialLine) {
+  int64_t left = 0;
+  int before = 0;  // the addresses of the rates before this one
+  for (uint8_t code : rateCodes) {
+    const int here = std::clamp(perRate - (done - before), 0, perRate);
+    const auto baud = static_cast<int32_t>(BaudCodeToRate(code));
+    left += here * ScanSilentAddressMicros(baud, waitMs, serialLine);
+    before += perRate;
+  }
+  return left;
 }
 
 ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rateCodes,

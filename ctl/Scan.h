@@ -42,6 +42,17 @@ struct ScanResult {
   bool shortWait = true;   // false: the driver refused the short wait, the normal one was used
 };
 
+// The rate codes a scan tries: the settings' rate, and with allRates the
+// other eight in the order a module is most likely found at (9600, 19200,
+// 115200, 57600, 38400, 4800, 2400, 1200, 600 Bd).
+std::vector<uint8_t> ScanRateOrder(uint8_t settingsRateCode, bool allRates);
+
+// What a scan over rateCodes, perRate addresses at each, still needs once
+// done addresses are behind it: the addresses left at each rate, each at the
+// cost of a silent address there (ScanSilentAddressMicros), in microseconds.
+int64_t ScanTimeLeftMicros(const std::vector<uint8_t>& rateCodes, int perRate, int done, int waitMs,
+                           bool serialLine);
+
 ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rateCodes,
                    int firstAddress, int lastAddress, const ScanOptions& options,
                    const ScanHooks& hooks);

@@ -20,10 +20,20 @@ inline constexpr int kInitParamSlots = 16;
 inline constexpr int kInitIpHighSlot = 15;
 
 // SetConfig's fourth value: the program's constant 2 asks for the reply window
-// of the timing value; 3 asks for a bus scan's short window, both frames' wire
-// time at the rate plus the timing value taken as the module's turnaround in ms.
+// of the timing value; 3 asks for a bus scan's short window, the timing value
+// being the module's turnaround in ms (see ScanSilentAddressMicros).
 inline constexpr int32_t kSetConfigMode = 2;
 inline constexpr int32_t kSetConfigScanMode = 3;
+
+// The wait of a bus scan's short window for an address where nothing
+// answers. On a serial line: the request's ten bytes on the wire, the
+// turnaround and one character time (10 bits each), the time by which the
+// first byte of an answer must have come. Over UDP, whose converter sends the
+// answer as one datagram: both frames' wire time and the turnaround.
+inline int64_t ScanSilentAddressMicros(int32_t baud, int32_t turnaroundMs, bool serialLine) {
+  const int64_t characters = serialLine ? 11 : 20;
+  return (baud > 0 ? characters * 10 * 1000000 / baud : 0) + int64_t{turnaroundMs} * 1000;
+}
 
 extern "C" {
 // Version (version out).

@@ -182,13 +182,25 @@ void Server::Dispatch(const zframe::Frame& request, bool udp, const sockaddr_in&
   bool noise = false;
   const auto reply = ServeFrame(module_, faults_, request, delayMs, noise);
   if (!reply) return;
-  int64_t due = Now() + int64_t{delayMs} * 1000;
-  if (options_.wireTime) due += zframe::WireMicros(2 * zframe::kFrameSize, module_.ActiveBaud());
+  // When the reply would be due without the wire's time.
+  const int64_t due = Now() + int64_t{delayMs} * 1000;
   std::vector<uint8_t> bytes(reply->begin(), reply->end());
   // A stray byte as a line turning around leaves; over UDP it is a datagram of its own.
   if (noise && !udp) bytes.insert(bytes.begin(), kNoiseByte);
-  if (noise && udp) pending_.push_back(Pending{due, udp, from, {kNoiseByte}});
-  pending_.push_back(Pending{due, udp, from, std::move(bytes)});
+  if (udp || !options_.wireTime) {
+    // The converter's datagram leaves once both frames have crossed its line.
+    const int64_t wire =
+        options_.wireTime ? zframe::WireMicros(2 * zframe::kFrameSize, module_.ActiveBaud()) : 0;
+    if (noise && udp) pending_.push_back(Pending{due + wire, udp, from, {kNoiseByte}});
+    pending_.push_back(Pending{due + wire, udp, from, std::move(bytes)});
+    return;
+  }
+  // On the line the request has taken its own wire time to arrive; after the
+  // turnaround each byte of the answer is there once its ten bits have passed.
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int64_t wire = zframe::WireMicros(zframe::kFrameSize + 1 + i, module_.ActiveBaud());
+    pending_.push_back(Pending{due + wire, false, from, {bytes[i]}});
+  }
 }
 
 void Server::OnPtyReadable() {

@@ -21,7 +21,7 @@ struct ServerOptions {
   std::string udpAddress = "127.0.0.1";
   int udpPort = 5000;       // 0 picks a free port; -1 serves no UDP
   std::string consolePipe;  // a named pipe read as a second console
-  bool wireTime = false;    // hold each exchange for its transmission time
+  bool wireTime = false;    // replies at the wire's pace (see --wire-time)
   bool echo = false;        // every request is handed back before the reply (pty and UDP)
 };
 

@@ -15,8 +15,9 @@ inline constexpr const char* kUsage =
     "  --udp ADRESA:PORT  kde naslouchá LAN konvertor (výchozí 127.0.0.1:5000)\n"
     "  --no-udp           bez LAN konvertoru\n"
     "  --console ROURA    pojmenovaná roura čtená jako druhá konzole\n"
-    "  --wire-time        každá výměna trvá tolik, kolik by rámce šly po vedení\n"
-    "                     rychlostí modulu\n"
+    "  --wire-time        na pty přijde první bajt odpovědi po době přenosu dotazu\n"
+    "                     a obratu modulu, zbytek tempem vedení; přes UDP přijde\n"
+    "                     odpověď po době přenosu obou rámců\n"
     "  --echo             každý požadavek se vrátí před odpovědí (pty i UDP), jako\n"
     "                     u dvouvodičového převodníku RS-485 s ozvěnou\n"
     "Příkazy konzole se čtou ze standardního vstupu; napiš help.";

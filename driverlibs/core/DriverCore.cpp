@@ -69,6 +69,7 @@ int32_t SetConfigEntry(int32_t handle, int32_t baud, int32_t timing, int32_t mod
     const int32_t result = c->transport->Configure(baud, scan ? 1 : timing);
     if (result == kOk) {
       c->transport->SetWindowOverride(scan ? ScanWindowMicros(baud, timing) : 0);
+      c->transport->SetFirstByteWait(scan ? ScanFirstByteMicros(baud, timing) : 0);
       c->transport->Trace().Config(baud, timing, mode, c->transport->WindowMicros());
       c->baud = baud;
       c->timing = timing;

@@ -17,8 +17,14 @@ inline constexpr int32_t kDriverVersion = 100;  // 1.00
 // The reply window of a bus scan: both frames' wire time at the rate and the
 // module's turnaround.
 inline int64_t ScanWindowMicros(int32_t baud, int32_t turnaroundMs) {
-  return zframe::WireMicros(2 * zframe::kFrameSize, static_cast<uint32_t>(baud)) +
-         int64_t{turnaroundMs} * 1000;
+  return ScanSilentAddressMicros(baud, turnaroundMs, false);
+}
+
+// How long a bus scan on a serial line waits for the first byte of an answer
+// after writing the request: the request's wire time, the module's
+// turnaround and one character time. A silent address costs no more.
+inline int64_t ScanFirstByteMicros(int32_t baud, int32_t turnaroundMs) {
+  return ScanSilentAddressMicros(baud, turnaroundMs, true);
 }
 
 // Runs f and turns anything thrown into kIoError: nothing crosses an entry.

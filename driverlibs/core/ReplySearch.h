@@ -31,6 +31,7 @@ class ReplySearch {
   bool FeedDatagram(const uint8_t* data, size_t size);
 
   const zframe::Frame& Reply() const { return reply_; }
+  const zframe::Frame& Request() const { return request_; }
 
   // The status at the deadline without the reply: kUnexpectedReply when good
   // frames came but none was the reply, kBadCrc when bytes came but no good

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -16,6 +17,28 @@ namespace {
 bool Transient(int error) {
   return error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNREFUSED;
 }
+
+// Tells the request's echo from the beginning of an answer on a byte stream.
+// Bytes that repeat the request from its start may be its echo; the stream
+// holds an answer once it differs from the request or goes on past the
+// echo. A part of the echo alone counts as an answer too: the reply itself
+// begins with the request's address and command, so a module is never missed.
+class EchoWatch {
+ public:
+  explicit EchoWatch(const zframe::Frame& request) : request_(request) {}
+  void Feed(const uint8_t* data, size_t size) {
+    for (size_t i = 0; i < size && !differs_; ++i) {
+      differs_ = seen_ >= request_.size() || data[i] != request_[seen_];
+      ++seen_;
+    }
+  }
+  bool AnswerBegun() const { return differs_ || (seen_ > 0 && seen_ < request_.size()); }
+
+ private:
+  const zframe::Frame& request_;
+  size_t seen_ = 0;
+  bool differs_ = false;
+};
 
 }  // namespace
 
@@ -78,12 +101,18 @@ int32_t Transport::Exchange(const zframe::Frame& request, zframe::Frame& reply) 
   }
   refused_ = false;
   const int32_t quiet = AwaitQuiet();
-  const int64_t deadline = NowMicros() + WindowMicros();
+  const int64_t start = NowMicros();
+  int64_t deadline = start + WindowMicros();
   ReplySearch search(request);
   if (trace_.On()) search.SetTrace(&trace_);
   int32_t result = quiet;
   if (result == kOk) result = SendRequest(request, deadline);
-  if (result == kOk) result = ReceiveReply(search, deadline, reply);
+  if (result == kOk) {
+    const bool firstByteRule = IsStream() && firstByteWait_ > 0;
+    if (firstByteRule) deadline = start + std::max(WindowMicros(), ReplyWindowMicros());
+    const int64_t firstByteDeadline = firstByteRule ? NowMicros() + firstByteWait_ : deadline;
+    result = ReceiveReply(search, firstByteDeadline, deadline, reply);
+  }
   if (result != kOk) {
     quietUntil_ = deadline;
     search.Finish();
@@ -132,16 +161,22 @@ int32_t Transport::SendRequest(const zframe::Frame& request, int64_t deadline) {
   return kOk;
 }
 
-int32_t Transport::ReceiveReply(ReplySearch& search, int64_t deadline, zframe::Frame& reply) {
+int32_t Transport::ReceiveReply(ReplySearch& search, int64_t firstByteDeadline, int64_t& deadline,
+                                zframe::Frame& reply) {
   uint8_t buf[64];
+  EchoWatch echo(search.Request());
   for (;;) {
+    // Until an answer has begun, only the first byte's wait counts.
+    const int64_t until = echo.AnswerBegun() ? deadline : std::min(firstByteDeadline, deadline);
     short revents = 0;
-    if (const int32_t waited = WaitFor(fd_, POLLIN, deadline, revents); waited != kOk) {
+    if (const int32_t waited = WaitFor(fd_, POLLIN, until, revents); waited != kOk) {
+      deadline = until;
       return waited == kTimeout ? search.DeadlineStatus() : waited;
     }
     const ssize_t n = read(fd_, buf, sizeof buf);
     if (n > 0) {
       const auto size = static_cast<size_t>(n);
+      echo.Feed(buf, size);
       if (IsStream() ? search.FeedStream(buf, size) : search.FeedDatagram(buf, size)) {
         reply = search.Reply();
         return kOk;

@@ -45,6 +45,12 @@ class Transport {
   int64_t WindowMicros() const {
     return windowOverride_ > 0 ? windowOverride_ : ReplyWindowMicros();
   }
+  // A bus scan on a serial line: how long after the request has been written
+  // the first byte of an answer may take (a byte the request's echo does not
+  // explain); 0 for none. Without such a byte by then the exchange ends with
+  // a timeout; once one has come, the rest of the frame has the longer of the
+  // window in force and the transport's own. Over UDP it has no effect.
+  void SetFirstByteWait(int64_t micros) { firstByteWait_ = micros; }
 
  protected:
   // Takes ownership of a non-blocking descriptor (-1: not open yet).
@@ -70,7 +76,11 @@ class Transport {
  private:
   int32_t AwaitQuiet();
   int32_t SendRequest(const zframe::Frame& request, int64_t deadline);
-  int32_t ReceiveReply(ReplySearch& search, int64_t deadline, zframe::Frame& reply);
+  // Waits for the reply until the deadline; with a first byte's wait, only
+  // until firstByteDeadline unless an answer has begun by then. Sets
+  // deadline to the one that ended the search.
+  int32_t ReceiveReply(ReplySearch& search, int64_t firstByteDeadline, int64_t& deadline,
+                       zframe::Frame& reply);
   // A read or write that failed (error: its errno, 0 for none; revents: what
   // the wait saw). kIoError; on a serial line a hang-up, EIO, ENXIO or ENODEV
   // also mark the device gone.
@@ -83,6 +93,7 @@ class Transport {
 
   // SetWindowOverride's window; 0: ReplyWindowMicros().
   int64_t windowOverride_ = 0;
+  int64_t firstByteWait_ = 0;  // SetFirstByteWait's wait; 0: none
 };
 
 // Monotonic clock in microseconds.

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -27,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr uint8_t kCom = 0, kLan = 4;
-constexpr uint8_t kIoError = 7;
+constexpr uint8_t kBadCrc = 2, kUnexpectedReply = 3, kIoError = 7;
 constexpr int32_t kUdpTimeoutMs = 150;
 
 // The reply window of each transport: on the pty at 9600 Bd and timing 13,
@@ -200,6 +201,71 @@ TEST_F(TransportContractTest, AnEarlyFailureKeepsTheLineQuietUntilItsWindowEnds)
 
     EXPECT_EQ(Send(cmd::Identify, 0, bytes), 0);
     EXPECT_GE(Clock::now() - start, WindowOf(kind));
+  }
+}
+
+// A bus scan's window on a line whose module answers at the wire's pace
+// (qr360-sim --wire-time, 1200 Bd, the module at address 0, a turnaround of
+// 10 ms), with and without an echoing adapter: the wait for the first byte of
+// an answer ends 91.7 ms + 10 ms after the request is written (its ten bytes
+// and one more of 8.3 ms each), and only an answer that has begun by then
+// gets the time to finish. Neither the echo,
+// nor a stray byte, nor a late reply may pass as an answer; a reply that
+// begins as the request does (its address and command) is not taken for an echo.
+TEST(ScanWindowContractTest, OnlyAnAnswerBegunInTimeIsWaitedFor) {
+  for (const bool echo : {true, false}) {
+    SCOPED_TRACE(echo ? "echoing line" : "no echo");
+    QTemporaryDir dir;
+    const std::string link = dir.path().toStdString() + "/COM1";
+    std::vector<std::string> args{"--link", link, "--wire-time"};
+    if (echo) args.push_back("--echo");
+    SimProcess sim(dir.path().toStdString(), args);
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(sim.Command("reg 62 1"), "ok");  // 1200 Bd from the power-on
+    ASSERT_EQ(sim.Command("power"), "ok");
+    SetDriverDirectory(
+        PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + link + "\n"));
+    int32_t handle = 0;
+    ASSERT_EQ(DriverInit(kCom, handle, TInitParams{{1}}), 0);
+    ASSERT_EQ(DriverSetConfig(kCom, handle, 1200, 10, kSetConfigScanMode), 0);
+
+    // Each row asks with a sub-code other than the row before, so that no
+    // late reply of one row can answer the next.
+    const struct {
+      const char* name;
+      std::vector<std::string> console;
+      uint8_t address;
+      uint8_t sub;
+      uint8_t status;
+      const char* reply;
+    } cases[] = {
+        {"nobody at the address: at most the echo comes", {}, 1, 0, status::kTimeout, ""},
+        {"a stray byte and a broken frame", {"noise 1", "corrupt 1"}, 0, 1, kBadCrc, ""},
+        {"the module answers after the first byte's wait",
+         {"delay 25"},
+         0,
+         0,
+         status::kTimeout,
+         ""},
+        // Its reply arrives while the next address is asked.
+        {"the late reply of the row before", {}, 1, 1, kUnexpectedReply, ""},
+        {"the reply behind a stray byte", {"noise 1"}, 0, 1, status::kOk, "60  "},
+        // Its first byte comes 105 ms after the request; the first byte that
+        // differs from the request (the tag), 130 ms after it, and its last
+        // 180 ms after it: well after the first byte's wait has ended.
+        {"a module 5 ms into its turnaround", {"delay 5"}, 0, 0, status::kOk, "QR-3"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (const std::string& line : c.console) ASSERT_EQ(sim.Command(line), "ok");
+      TCommandBytes bytes{};
+      uint8_t status = 0;
+      SendCommand(kCom, handle, c.address, cmd::Identify, c.sub, bytes, status);
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ(status == status::kOk ? std::string(bytes.begin() + 1, bytes.end()) : "", c.reply);
+    }
+    DriverDone(kCom, handle);
+    SetDriverDirectory("");
   }
 }
 

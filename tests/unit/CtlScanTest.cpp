@@ -81,6 +81,45 @@ TEST_F(CtlScan, AModuleMustAnswerTheNormalWindowToo) {
   EXPECT_EQ(asked, 4);
 }
 
+TEST(CtlScanRates, TheSettingsRateFirstThenTheLikeliest) {
+  const struct {
+    uint8_t settings;
+    bool all;
+    std::vector<uint8_t> codes;
+  } cases[] = {
+      {4, false, {4}},
+      {7, false, {7}},
+      {4, true, {4, 5, 8, 7, 6, 3, 2, 1, 0}},  // 9600 Bd set: not tried twice
+      {0, true, {0, 4, 5, 8, 7, 6, 3, 2, 1}},
+      {7, true, {7, 4, 5, 8, 6, 3, 2, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScanRateOrder(c.settings, c.all), c.codes) << int(c.settings) << " " << c.all;
+  }
+}
+
+// At 9600 Bd a silent address costs 11 characters of 1041.67 us and 10 ms, at
+// 115200 Bd 11 of 86.8 us and 10 ms; over UDP 20 characters instead of 11.
+TEST(CtlScanRates, TheTimeLeftCountsEachAddressAtItsRate) {
+  const std::vector<uint8_t> rates{4, 8};
+  const struct {
+    int done;
+    bool serial;
+    int64_t micros;
+  } cases[] = {
+      {0, true, 256 * (11458 + 10000) + 256 * (954 + 10000)},
+      {1, true, 255 * (11458 + 10000) + 256 * (954 + 10000)},
+      {300, true, 212 * (954 + 10000)},
+      {512, true, 0},
+      {600, true, 0},
+      {0, false, 256 * (20833 + 10000) + 256 * (1736 + 10000)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScanTimeLeftMicros(rates, 256, c.done, 10, c.serial), c.micros)
+        << c.done << (c.serial ? " serial" : " UDP");
+  }
+}
+
 // A driver that knows no short window: the scan goes on with the normal one.
 TEST_F(CtlScan, ADriverWithoutTheShortWindowScansWithTheNormalOne) {
   fake::Driver().setConfigResultOfMode = [](int32_t mode) { return mode == 3 ? 6 : 0; };

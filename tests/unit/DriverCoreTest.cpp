@@ -113,18 +113,23 @@ TEST(ReplySearch, TheEchoOfARequestWhoseCrcLowByteIsItsByte3IsNeverTheReply) {
   }
 }
 
-// A bus scan waits at each address for both frames on the wire and the
-// module's turnaround, not the whole reply window of a connection.
-TEST(ScanWindow, BothFramesWireTimeAndTheTurnaround) {
+// A bus scan waits at each silent address, not the whole reply window of a
+// connection: over UDP for both frames on the wire and the module's
+// turnaround; on a serial line for the first byte of an answer, after the
+// request's wire time, the turnaround and one character time.
+TEST(ScanWindow, TheWireTimeAndTheTurnaround) {
   const struct {
     int32_t baud, turnaroundMs;
-    int64_t micros;
+    int64_t window, firstByte;
   } cases[] = {
-      {115200, 10, 1736 + 10000}, {9600, 10, 20833 + 10000},  {600, 10, 333333 + 10000},
-      {115200, 0, 1736},          {19200, 25, 10416 + 25000},
+      {115200, 10, 1736 + 10000, 954 + 10000},   {9600, 10, 20833 + 10000, 11458 + 10000},
+      {600, 10, 333333 + 10000, 183333 + 10000}, {115200, 0, 1736, 954},
+      {19200, 25, 10416 + 25000, 5729 + 25000},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(zdrv::ScanWindowMicros(c.baud, c.turnaroundMs), c.micros) << c.baud;
+  for (const auto& c : cases) {
+    EXPECT_EQ(zdrv::ScanWindowMicros(c.baud, c.turnaroundMs), c.window) << c.baud;
+    EXPECT_EQ(zdrv::ScanFirstByteMicros(c.baud, c.turnaroundMs), c.firstByte) << c.baud;
+  }
 }
 
 TEST(OpenFailure, TheReasonSaysWhatToDo) {
