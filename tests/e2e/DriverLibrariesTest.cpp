@@ -473,6 +473,37 @@ TEST(ReplyTag, FirstExchangesOfRequestsWhoseCrcLowByteIsTheirByte3) {
   SetDriverDirectory("");
 }
 
+// qr360-sim --echo over UDP hands back the request before the reply, as a
+// converter on an echoing two-wire line does; the driver takes only the
+// reply (ReplyTag above runs the same exchanges over it).
+TEST(SimulatorEcho, OverUdpTheRequestComesBackBeforeTheReply) {
+  QTemporaryDir tmp;
+  SimProcess sim(tmp.path().toStdString(), {"--echo"});
+  ASSERT_TRUE(sim.Started());
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(sim.UdpPort()));
+  ASSERT_EQ(inet_pton(AF_INET, "127.0.0.1", &to.sin_addr), 1);
+  const zframe::Frame request = zframe::Seal({0, cmd::Identify, 0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(
+      sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+      static_cast<ssize_t>(request.size()));
+  std::vector<zframe::Frame> got;
+  pollfd p{fd, POLLIN, 0};
+  while (got.size() < 3 && poll(&p, 1, got.size() < 2 ? 2000 : 200) > 0) {
+    zframe::Frame f{};
+    if (recv(fd, f.data(), f.size(), 0) == static_cast<ssize_t>(f.size())) got.push_back(f);
+  }
+  close(fd);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], request);
+  EXPECT_TRUE(zframe::CrcOk(got[1]));
+  EXPECT_EQ(got[1][1], cmd::Identify);
+  EXPECT_EQ(got[1][3], zframe::TagOf(request));
+}
+
 // The rs485 key of a driver's section switches the kernel's RS-485 mode on
 // for that driver's devices. A pseudo-terminal has no such mode: Init fails
 // with the line that names the device and the reason.

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "live/OkamDIN.h"
@@ -47,6 +48,25 @@ class ReplugEndToEnd : public SimulatorTest {
     ASSERT_EQ(sim_.Command("din 0x0000000F"), "ok");
   }
 };
+
+// The link that drivers.ini names is gone from the unplug on, and comes back
+// only with the new pseudo-terminal behind it, as a USB converter's name does.
+TEST_F(ReplugEndToEnd, TheLinkIsGoneUntilTheNewPseudoTerminalIsThere) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  ASSERT_TRUE(fs::is_symlink(fs::symlink_status(link_, ec)));
+  ASSERT_EQ(sim_.Command("unplug " + std::to_string(kAwayMs)), "ok");
+  const auto unplugged = Clock::now();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link_, ec)));
+  while (!fs::exists(fs::symlink_status(link_, ec))) {
+    ASSERT_LT(Clock::now() - unplugged, std::chrono::milliseconds(kAwayMs + 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // Not back before the pause is well under way, and never a
+  // link to nothing.
+  EXPECT_GE(Clock::now() - unplugged, std::chrono::milliseconds(kAwayMs / 2));
+  EXPECT_TRUE(fs::is_character_file(fs::status(link_, ec))) << link_;
+}
 
 TEST_F(ReplugEndToEnd, InputsWindowKeepsPollingThroughAReplug) {
   ASSERT_TRUE(ConnectCom1());
