@@ -21,6 +21,9 @@
 #include "driver/Zxxx380.h"
 #include "tests/support/ReadmeExample.h"
 #include "tests/support/SimProcess.h"
+#include "trace/TraceExchanges.h"
+#include "trace/TraceLine.h"
+#include "trace/TraceStats.h"
 #include "wire/Frame.h"
 
 namespace {
@@ -664,6 +667,52 @@ class ScriptedPeer {
   sockaddr_in from_{};
   socklen_t fromLen_ = sizeof from_;
 };
+
+// In a scan a silent address fails early, after the first-byte wait: a late
+// reply that comes after it is read and dropped before the next request goes
+// out, and the trace has it as drained, so that trace --stats counts it.
+TEST(ScriptedLine, ALateReplyAfterAnEarlyScanFailureIsTracedAsDrained) {
+  QTemporaryDir tmp;
+  ScriptedPeer peer(false);
+  const std::string tracePath = tmp.filePath("trace.log").toStdString();
+  setenv("QR360_TRACE", tracePath.c_str(), 1);
+  SetDriverDirectory(
+      PrepareDriverDirectory(tmp.path().toStdString(), "[ZCOM380]\nCOM1=" + peer.Path() + "\n"));
+  int32_t h = 0;
+  ASSERT_EQ(DriverInit(0, h, TInitParams{{1}}), 0);
+  // A scan at 9600 Bd with a 10 ms turnaround: about 21 ms to the first byte.
+  ASSERT_EQ(DriverSetConfig(0, h, 9600, 10, 3), 0);
+  const auto identify = [&](uint8_t address) {
+    TCommandBytes b{};
+    uint8_t status = 99;
+    SendCommand(0, h, address, cmd::Identify, 0, b, status);
+    return status;
+  };
+  EXPECT_EQ(identify(0), 1);
+  zframe::Frame request{};
+  ASSERT_TRUE(peer.Receive(request));
+  const zframe::Frame late =
+      zframe::Seal({request[0], request[1], 0, zframe::TagOf(request), 'L', 'A', 'T', 'E'});
+  peer.Send(std::vector<uint8_t>(late.begin(), late.end()));
+  EXPECT_EQ(identify(1), 1);
+  DriverDone(0, h);
+  unsetenv("QR360_TRACE");
+  SetDriverDirectory("");
+
+  trace::ExchangeAssembler assembler;
+  trace::StatsCollector stats;
+  std::ifstream in(tracePath);
+  int drainLines = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" drain ") != std::string::npos) ++drainLines;
+    const auto record = trace::ParseLine(line);
+    ASSERT_TRUE(record) << line;
+    if (const auto e = assembler.Feed(*record)) stats.Add(*e);
+  }
+  for (const auto& e : assembler.Unfinished()) stats.Add(e);
+  EXPECT_GE(drainLines, 1);
+  EXPECT_EQ(stats.Result().drainedBytes, late.size());
+}
 
 TEST(ScriptedLine, OnlyTheRequestsReplyIsTaken) {
   using Bytes = std::vector<uint8_t>;
