@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "common/FileTexts.h"
 #include "common/NumberText.h"
 #include "common/RegularFile.h"
 #include "common/StatusLine.h"
@@ -201,6 +202,15 @@ void TForm16::Connect(const TData& settings, const ConnectionSettings& connectio
 }
 
 std::unique_ptr<TSampleStore> TForm16::ReadRecording(const QString& path, QString& error) {
+  // Only a regular file: a FIFO without a writer would hang the program, and
+  // a device such as /dev/zero would never end.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    error = info.isDir()
+                ? CannotReadText(path)
+                : texts::files::kCannotRead + PathWithReason(path, texts::file::kNotRegular);
+    return nullptr;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
     error = CannotReadText(path);

@@ -2,6 +2,7 @@
 // pause, zoom and back to live from keys and mouse, the statistics table, a
 // gap in the drawn curve, a recorded file, export; and its command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -327,6 +328,8 @@ TEST(TrendCommandLine, AnswersWithoutADisplay) {
   ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
   notes.write("not a recording\n");
   notes.close();
+  const QString fifo = dir.filePath("fifo.csv");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   const struct {
     QStringList args;
     const char* platform;  // QT_QPA_PLATFORM, or none
@@ -337,6 +340,9 @@ TEST(TrendCommandLine, AnswersWithoutADisplay) {
       {{"--version"}, "xcb", 0, "qr360-trend ", ""},
       {{"--interval", "50"}, "xcb", 2, "", "Neplatná perioda čtení 50; platná: 100 až 3600000 ms"},
       {{"--open", notCsv}, "xcb", 2, "", "Soubor není záznam"},
+      // A FIFO without a writer would hang the program, a device never end.
+      {{"--open", fifo}, "xcb", 2, "", "Soubor nelze přečíst: "},
+      {{"--open", "/dev/zero"}, "xcb", 2, "", "Soubor nelze přečíst: /dev/zero (není to obyčejný"},
       {{"-platform", "offscreen", "--version"}, nullptr, 0, "qr360-trend ", ""},
   };
   for (const auto& c : cases) {
