@@ -58,6 +58,27 @@ std::optional<uint32_t> RangeOfName(const QString& text) {
 }
 
 // The value of a key as the number its registers hold, low byte first.
+// What a key takes, for the message of a bad value.
+QString AllowedValues(const ConfigKey& key) {
+  switch (key.kind) {
+    case K::Byte:
+      return texts::ctl::kAllowedByte;
+    case K::Baud:
+      return BaudRatesText();
+    case K::Range:
+      return texts::ctl::kAllowedRange;
+    case K::Thermometer:
+      return texts::ctl::kAllowedThermometer;
+    case K::Mask:
+      return texts::ctl::kAllowedMask;
+    case K::Unsigned16:
+      return texts::ctl::kAllowedUnsigned16;
+    case K::Signed16:
+      return texts::ctl::kAllowedSigned16;
+  }
+  return {};
+}
+
 std::optional<uint32_t> ParseValue(const ConfigKey& key, const QString& text) {
   switch (key.kind) {
     case K::Byte:
@@ -183,7 +204,8 @@ std::optional<std::vector<RegisterWrite>> ParseAssignment(const QString& text, Q
   }
   const auto v = ParseValue(*key, value);
   if (!v) {
-    error = texts::ctl::kBadValue + name + QStringLiteral(": ") + value;
+    error = texts::ctl::kBadValue + name + QStringLiteral(": ") + value +
+            texts::ctl::kAllowedPrefix + AllowedValues(*key);
     return std::nullopt;
   }
   std::vector<RegisterWrite> writes;

@@ -29,6 +29,17 @@ inline const QString kCalibrationNote =
 inline const QString kBadKeyValue = QStringLiteral("Očekáváno KLÍČ=HODNOTA: ");
 inline const QString kUnknownKey = QStringLiteral("Neznámý klíč: ");
 inline const QString kBadValue = QStringLiteral("Neplatná hodnota pro ");
+// What a key of config set takes, after "; platné: ".
+inline const QString kAllowedPrefix = QStringLiteral("; platné: ");
+inline const QString kAllowedByte = QStringLiteral("0 až 255");
+inline const QString kAllowedRange =
+    QStringLiteral("0 až 31 nebo název rozsahu, jak jej vypíše config get");
+inline const QString kAllowedThermometer =
+    QStringLiteral("celsius, counts, off nebo číslo 0 až 255 bez bitů 1 až 6");
+inline const QString kAllowedMask =
+    QStringLiteral("maska 0 až 2147483647 desítkově nebo 0x0 až 0xFFFFFFFF");
+inline const QString kAllowedUnsigned16 = QStringLiteral("0 až 65535");
+inline const QString kAllowedSigned16 = QStringLiteral("-32768 až 32767");
 inline const QString kNothingToSet = QStringLiteral("Chybí KLÍČ=HODNOTA.");
 inline const QString kWritten = QStringLiteral("Zapsáno a ověřeno: ");
 // A write of several registers that failed part-way or was stopped: what

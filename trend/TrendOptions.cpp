@@ -1,6 +1,7 @@
 #include "trend/TrendOptions.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include "common/IntegerText.h"
 #include "session/CommandLine.h"
@@ -25,6 +26,19 @@ bool IsQtGuiOption(const QString& argument) {
   QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
   name = name.left(name.indexOf(u'='));
   return kNames.contains(name);
+}
+
+bool LacksDisplay(const QStringList& arguments, const QString& platform, const QString& display,
+                  const QString& waylandDisplay) {
+  static const QRegularExpression kPlatformOption(QStringLiteral("^--?platform(=|$)"));
+  for (const QString& a : arguments) {
+    if (kPlatformOption.match(a).hasMatch()) return false;
+  }
+  // Unset, Qt takes Wayland where a Wayland session is and X11 otherwise.
+  if (platform.isEmpty()) return display.isEmpty() && waylandDisplay.isEmpty();
+  if (platform.startsWith(QStringLiteral("xcb"))) return display.isEmpty();
+  if (platform.startsWith(QStringLiteral("wayland"))) return waylandDisplay.isEmpty();
+  return false;
 }
 
 std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& arguments,

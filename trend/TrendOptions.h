@@ -35,3 +35,10 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
 // Whether an argument is one of the options that QApplication takes from the
 // command line for itself (-platform, -style, -geometry and the like).
 bool IsQtGuiOption(const QString& argument);
+
+// Whether the window would find no display: no -platform option, and the
+// platform (QT_QPA_PLATFORM) is xcb without DISPLAY, wayland without
+// WAYLAND_DISPLAY, or unset with neither. Qt would abort there with its own
+// text.
+bool LacksDisplay(const QStringList& arguments, const QString& platform, const QString& display,
+                  const QString& waylandDisplay);

@@ -52,5 +52,8 @@ inline const QString kOptOpen =
 inline const QString kOptInterval = QStringLiteral("Perioda čtení v ms, od 100 (500).");
 inline const QString kOptInputs =
     QStringLiteral("Čtené vstupy, např. 0-2,5,t (t = interní teplota; 0,t).");
+inline const QString kNoDisplay = QStringLiteral(
+    "Okno potřebuje grafický displej a žádný tu není (DISPLAY není nastaven). Bez displeje "
+    "odpoví jen --help, --version a chyby příkazové řádky.");
 inline const QString kUnexpectedArgument = QStringLiteral("Nečekaný argument: ");
 }  // namespace texts::trend

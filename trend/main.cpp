@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "trend/Trend.h"
 #include "trend/TrendOptions.h"
+#include "trend/TrendTexts.h"
 #include "ui/QtTranslations.h"
 #include "ui/TerminationSignals.h"
 
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << error << Qt::endl;
         return 2;
       }
+    }
+    if (LacksDisplay(arguments, qEnvironmentVariable("QT_QPA_PLATFORM"),
+                     qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"))) {
+      QTextStream(stderr) << texts::trend::kNoDisplay << Qt::endl;
+      return 2;
     }
   }
   QApplication app(argc, argv);

@@ -328,6 +328,11 @@ TEST(TrendCommandLine, AnswersWithoutADisplay) {
   ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
   notes.write("not a recording\n");
   notes.close();
+  const QString empty = dir.filePath("empty.csv");
+  QFile header(empty);
+  ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+  header.write("time,elapsed_ms,ain0 [V],temperature [°C],din,status,error\n");
+  header.close();
   const QString fifo = dir.filePath("fifo.csv");
   ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   const struct {
@@ -340,6 +345,9 @@ TEST(TrendCommandLine, AnswersWithoutADisplay) {
       {{"--version"}, "xcb", 0, "qr360-trend ", ""},
       {{"--interval", "50"}, "xcb", 2, "", "Neplatná perioda čtení 50; platná: 100 až 3600000 ms"},
       {{"--open", notCsv}, "xcb", 2, "", "Soubor není záznam"},
+      // A window without a display: the program's own line, not Qt's abort.
+      {{"--open", empty}, "xcb", 2, "", "Okno potřebuje grafický displej"},
+      {{}, nullptr, 2, "", "Okno potřebuje grafický displej"},
       // A FIFO without a writer would hang the program, a device never end.
       {{"--open", fifo}, "xcb", 2, "", "Soubor nelze přečíst: "},
       {{"--open", "/dev/zero"}, "xcb", 2, "", "Soubor nelze přečíst: /dev/zero (není to obyčejný"},
@@ -371,6 +379,13 @@ TEST(TrendCommandLine, AnswersWithoutADisplay) {
   EXPECT_TRUE(IsQtGuiOption("--platform"));
   EXPECT_FALSE(IsQtGuiOption("--interval"));
   EXPECT_FALSE(IsQtGuiOption("style"));
+  EXPECT_FALSE(LacksDisplay({"qr360-trend", "-platform", "offscreen"}, "", "", ""));
+  EXPECT_FALSE(LacksDisplay({"qr360-trend"}, "offscreen", "", ""));
+  EXPECT_FALSE(LacksDisplay({"qr360-trend"}, "", ":1", ""));
+  EXPECT_FALSE(LacksDisplay({"qr360-trend"}, "", "", "wayland-0"));
+  EXPECT_TRUE(LacksDisplay({"qr360-trend"}, "", "", ""));
+  EXPECT_TRUE(LacksDisplay({"qr360-trend", "-platformtheme", "x"}, "xcb", "", ":0"));
+  EXPECT_TRUE(LacksDisplay({"qr360-trend"}, "wayland", ":1", ""));
 }
 
 }  // namespace

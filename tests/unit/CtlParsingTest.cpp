@@ -89,8 +89,18 @@ TEST(CtlConfigKeys, BadAssignmentsNameTheirFault) {
   for (const auto& c : cases) {
     QString error;
     EXPECT_FALSE(ParseAssignment(c.text, error)) << c.text.toStdString();
-    EXPECT_EQ(error, c.error);
+    // A bad value goes on with what the key takes.
+    EXPECT_EQ(error.left(c.error.size()), c.error);
+    EXPECT_EQ(error.size() > c.error.size(), c.error.startsWith("Neplatná hodnota"))
+        << error.toStdString();
   }
+  QString error;
+  ParseAssignment("baud=56000", error);
+  EXPECT_EQ(error,
+            "Neplatná hodnota pro baud: 56000; platné: 600, 1200, 2400, 4800, 9600, 19200, 38400, "
+            "57600, 115200");
+  ParseAssignment("address=256", error);
+  EXPECT_EQ(error, "Neplatná hodnota pro address: 256; platné: 0 až 255");
 }
 
 // What "config get" prints is what "config set" takes back, every key as printed.
