@@ -2,12 +2,16 @@
 
 #include <QFileInfo>
 
+#include "common/FileTexts.h"
+#include "common/RegularFile.h"
+
 QString CannotReadText(const QString& path) {
-  using namespace texts::files;
+  using namespace texts::file;
   const QFileInfo info(path);
   const QString reason = !info.exists()       ? kMissing
-                         : info.isDir()       ? kFolder
+                         : info.isDir()       ? kIsFolder
+                         : !info.isFile()     ? kNotRegular
                          : !info.isReadable() ? kNotAllowed
                                               : QString();
-  return kCannotRead + path + (reason.isEmpty() ? QString() : " (" + reason + ')');
+  return kCannotRead + PathWithReason(path, reason);
 }

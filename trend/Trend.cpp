@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "common/FileTexts.h"
 #include "common/NumberText.h"
 #include "common/RegularFile.h"
 #include "common/StatusLine.h"
@@ -206,9 +205,7 @@ std::unique_ptr<TSampleStore> TForm16::ReadRecording(const QString& path, QStrin
   // a device such as /dev/zero would never end.
   const QFileInfo info(path);
   if (info.exists() && !info.isFile()) {
-    error = info.isDir()
-                ? CannotReadText(path)
-                : texts::files::kCannotRead + PathWithReason(path, texts::file::kNotRegular);
+    error = CannotReadText(path);
     return nullptr;
   }
   QFile file(path);
