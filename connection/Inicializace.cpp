@@ -162,10 +162,10 @@ uint8_t ReadIdentification(const ModuleTarget& target, QString& ident) {
   return 0;
 }
 
-void InitializeConnection(TData& data, const ConnectionSettings& settings, const StatusSink& show,
-                          ExchangeRetries* retries) {
+uint8_t InitializeConnection(TData& data, const ConnectionSettings& settings,
+                             const StatusSink& show, ExchangeRetries* retries) {
   const std::optional<OpenedInterface> opened = OpenInterface(data, settings, show);
-  if (!opened) return;
+  if (!opened) return 0;
   int32_t handle = opened->handle;
   QString ident;
   const uint8_t status =
@@ -173,7 +173,7 @@ void InitializeConnection(TData& data, const ConnectionSettings& settings, const
   if (status != 0) {
     show(StatusText(data.InterfaceKind, status), false);
     CloseNew(data, handle);
-    return;
+    return status;
   }
   data.ModuleIdent = ident;
   show(texts::init::kInitSucceededPrefix + data.ModuleIdent, true);
@@ -181,4 +181,5 @@ void InitializeConnection(TData& data, const ConnectionSettings& settings, const
   data.BaudRate = BaudCodeToRate(opened->rateCode);
   data.StatusText = texts::dekl::kVPoradku;
   data.DriverHandle = handle;
+  return 0;
 }

@@ -15,9 +15,11 @@
 using StatusSink = std::function<void(const QString& text, bool repaintNow)>;
 
 // Runs the initialisation on the record. The identification's exchanges are
-// repeated as retries allows (the connection dialog gives none).
-void InitializeConnection(TData& data, const ConnectionSettings& settings, const StatusSink& show,
-                          ExchangeRetries* retries = nullptr);
+// repeated as retries allows (the connection dialog gives none). Returns the
+// status of the identification's exchange that failed; 0 when the module
+// answered or the interface did not open.
+uint8_t InitializeConnection(TData& data, const ConnectionSettings& settings,
+                             const StatusSink& show, ExchangeRetries* retries = nullptr);
 
 // The first steps of the initialisation: the open connection closed, the
 // chosen interface's driver started and set to the rate. On failure the text

@@ -3,7 +3,6 @@
 #include "common/StatusLine.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
-#include "driverlibs/core/StatusTexts.h"
 #include "session/Session.h"
 
 const std::vector<Command>& Commands() {
@@ -22,16 +21,12 @@ bool ConnectOrReport(Session& session, CommandContext& c) {
   QString message;
   if (session.Connect(c.connection, message)) return true;
   c.err << message << Qt::endl;
-  // The interface is open but no module answered as it should: what to check.
-  // (The driver may be unloaded by now: the texts are the libraries' table.)
-  const uint8_t kind = session.Data().InterfaceKind;
-  for (const int32_t status : {zdrv::kTimeout, zdrv::kBadCrc, zdrv::kUnexpectedReply}) {
-    if (message.trimmed() == QString::fromStdString(zdrv::StatusText(status))) {
-      c.err << (kind == kind::kLanConverter || kind == kind::kLan ? texts::ctl::kCheckLan
-                                                                  : texts::ctl::kCheckSerial)
-            << Qt::endl;
-      break;
-    }
+  // The interface is open but no module answered as it should (no answer, a
+  // damaged or an unexpected one): what to check.
+  if (Retryable(session.IdentifyStatus())) {
+    const uint8_t kind = session.Data().InterfaceKind;
+    c.err << (kind == kind::kLanConverter ? texts::ctl::kCheckLan : texts::ctl::kCheckSerial)
+          << Qt::endl;
   }
   return false;
 }

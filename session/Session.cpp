@@ -3,7 +3,7 @@
 #include "connection/Inicializace.h"
 
 bool Session::Connect(const ConnectionSettings& settings, QString& message) {
-  InitializeConnection(
+  identifyStatus_ = InitializeConnection(
       data_, settings, [&message](const QString& text, bool) { message = text; }, &retries_);
   return Connected();
 }

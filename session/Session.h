@@ -23,6 +23,9 @@ class Session {
   // The whole initialisation: the module must answer its identification.
   // False with the last text the initialisation showed.
   bool Connect(const ConnectionSettings& settings, QString& message);
+  // The status of the identification's exchange that failed in the last
+  // Connect; 0 when the module answered or the interface did not open.
+  uint8_t IdentifyStatus() const { return identifyStatus_; }
 
   // The interface only, set to the settings' rate; nothing is sent to the
   // module (for a scan of the bus).
@@ -46,6 +49,7 @@ class Session {
  private:
   TData data_;
   ExchangeRetries retries_;
+  uint8_t identifyStatus_ = 0;
 };
 
 // The module's name and version in an identification text
