@@ -37,6 +37,16 @@ int64_t ScanTimeLeftMicros(const std::vector<uint8_t>& rateCodes, int perRate, i
   return left;
 }
 
+namespace {
+// The driver's status of an exchange that saw good frames, none of them the reply.
+constexpr uint8_t kOnlyOtherFrames = 3;
+
+bool FoundAt(const ScanResult& result, uint8_t address, uint32_t baud) {
+  return std::any_of(result.found.begin(), result.found.end(),
+                     [&](const ScanFound& f) { return f.address == address && f.baud == baud; });
+}
+}  // namespace
+
 ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rateCodes,
                    int firstAddress, int lastAddress, const ScanOptions& options,
                    const ScanHooks& hooks) {
@@ -60,7 +70,15 @@ ScanResult ScanBus(uint8_t kind, int32_t handle, const std::vector<uint8_t>& rat
       }
       if (hooks.progress) hooks.progress(done, total, static_cast<uint8_t>(a), baud);
       ScanFound f{static_cast<uint8_t>(a), baud, {}};
-      if (ReadIdentification({kind, handle, f.address, nullptr}, f.ident) != 0) continue;
+      const uint8_t shortStatus = ReadIdentification({kind, handle, f.address, nullptr}, f.ident);
+      if (shortStatus == kOnlyOtherFrames && result.shortWait && a > firstAddress &&
+          !FoundAt(result, static_cast<uint8_t>(a - 1), baud)) {
+        // A good frame that was not the reply: most likely the previous
+        // address answering after its short wait. It gets the normal window.
+        f.address = static_cast<uint8_t>(a - 1);
+      } else if (shortStatus != 0) {
+        continue;
+      }
       // A reply within the short wait; the module must answer as well within
       // the window that a connection uses.
       if (result.shortWait) {

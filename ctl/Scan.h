@@ -1,7 +1,9 @@
 // The search of the bus: every address of a range at each of the given baud
 // rates, one Identify command per address with a short wait for the reply;
 // a module that answers is identified again with the normal reply window
-// before it counts as found.
+// before it counts as found. A good frame that is not the reply (a module
+// answering after its short wait, heard at the next address) has the previous
+// address identified again with the normal window.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ctl/Scan.h"
+#include "driver/ZDriverApi.h"
 #include "tests/support/InProcessModule.h"
 #include "tests/support/QtPrinters.h"
 
@@ -117,6 +118,34 @@ TEST(CtlScanRates, TheTimeLeftCountsEachAddressAtItsRate) {
   for (const auto& c : cases) {
     EXPECT_EQ(ScanTimeLeftMicros(rates, 256, c.done, 10, c.serial), c.micros)
         << c.done << (c.serial ? " serial" : " UDP");
+  }
+}
+
+// A module slower than the short wait: its reply is heard during the next
+// address's wait as a good frame that is not the reply. The previous address
+// gets the normal window and is found; a stray frame with nobody behind it
+// finds nothing.
+TEST_F(CtlScan, AReplyHeardLateFindsThePreviousAddressWithTheNormalWindow) {
+  for (const bool moduleBehind : {true, false}) {
+    SCOPED_TRACE(moduleBehind ? "slow module at 5" : "stray frame, nobody at 5");
+    fake::Driver().requests.clear();
+    auto inner = fake::Driver().sendHandler;
+    fake::Driver().sendHandler = [inner, moduleBehind](const int32_t* rq, int32_t* rp, int32_t& x,
+                                                       int32_t& ms) {
+      const bool shortWindow = fake::Driver().setConfigArgs[3] == kSetConfigScanMode;
+      if (rq[0] == 5 && (shortWindow || !moduleBehind)) return int32_t{1};
+      if (rq[0] == 6 && shortWindow) return int32_t{3};
+      return inner(rq, rp, x, ms);
+    };
+    const ScanResult r = ScanBus(kind::kCom, bus_.data.DriverHandle, {4}, 0, 9, {}, hooks_);
+    fake::Driver().sendHandler = inner;
+    if (moduleBehind) {
+      ASSERT_EQ(r.found.size(), 1u);
+      EXPECT_EQ(r.found[0].address, 5);
+      EXPECT_EQ(r.found[0].ident, "QR-360   v.1.00");
+    } else {
+      EXPECT_TRUE(r.found.empty());
+    }
   }
 }
 
