@@ -1,0 +1,37 @@
+// The distribution of one measurement's values against its limits: bins
+// whose edges fall on the limits, so that every bin lies wholly inside or
+// wholly outside them, and the same as an SVG picture.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace records {
+
+struct HistogramBin {
+  double from = 0;  // [from, to); the last bin inside the limits also holds its high limit
+  double to = 0;
+  int count = 0;
+  bool outside = false;  // the whole bin lies beyond a limit
+  bool open = false;     // the outermost bin also holds every value farther out
+};
+
+struct Histogram {
+  QList<HistogramBin> bins;
+  std::optional<double> low;
+  std::optional<double> high;
+};
+
+// Both limits: ten bins between them and as many of the same width beyond
+// each as the values reach, at most ten a side (the outermost then open).
+// Otherwise twenty bins over the values and the one limit, a bin outside when
+// its middle is beyond the limit. No values: no bins.
+Histogram HistogramOf(const QList<double>& values, std::optional<double> low,
+                      std::optional<double> high);
+
+// The bins as an inline SVG: bars (outside ones red), their counts, the limits
+// as lines with their values; unit after the numbers. Every text escaped.
+QString HistogramSvg(const Histogram& h, const QString& unit);
+
+}  // namespace records
