@@ -34,9 +34,8 @@ QString Facts(const Run& run) {
       Row({Fact(kStation, Escape(s.station)), Fact(kOperator, Escape(s.operatorName))}) +
       Row({Fact(kStarted, Escape(html::LocalTime(s.started))), Fact(kEnded, Escape(ended))}) +
       Row({Fact(kPlan, Escape(s.planName)), Fact(kProgram, Escape(s.programVersion))}) +
-      Row({Fact(kPlanHash,
-                QStringLiteral("<span class=\"mono\">%1</span>").arg(Escape(s.planHash))),
-           Fact(kRunId, QStringLiteral("<span class=\"mono\">%1</span>")
+      Row({Fact(kPlanHash, QStringLiteral("<span class=\"id\">%1</span>").arg(Escape(s.planHash))),
+           Fact(kRunId, QStringLiteral("<span class=\"id\">%1</span>")
                             .arg(Escape(s.id.toString(QUuid::WithoutBraces))))});
   if (run.end && !run.end->message.isEmpty())
     rows += QStringLiteral("<tr><td>%1</td><td colspan=\"3\">%2</td></tr>\n")

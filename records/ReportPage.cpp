@@ -25,7 +25,7 @@ bool FitsMask(double value) {
 // Everything the pages style: one sheet of A4 for a certificate.
 const char kStyle[] = R"(
 @page { size: A4; margin: 12mm; }
-* { box-sizing: border-box; }
+* { box-sizing: border-box; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 8.5pt; color: #111;
   margin: 0; line-height: 1.25; }
 h1 { font-size: 15pt; margin: 0 0 2mm 0; }
@@ -38,8 +38,11 @@ td.mono, span.mono { font-family: "DejaVu Sans Mono", monospace; }
 .pass { color: #0a6b1f; } .fail { color: #b00016; } .error { color: #b35900; }
 .aborted { color: #555; } .unfinished { color: #7a4d00; }
 td.pass, td.fail, td.error, td.aborted, td.unfinished { font-weight: bold; }
+@media screen { body { max-width: 186mm; margin: 8mm auto; } }
 .head { display: flex; justify-content: space-between; align-items: flex-start; gap: 4mm; }
-.badge { font-size: 26pt; font-weight: bold; border: 1.2mm solid currentColor;
+.head > div:first-child { flex: 1; min-width: 0; }
+.id { font-family: "DejaVu Sans Mono", monospace; font-size: 7pt; word-break: break-all; }
+.badge { flex: none; font-size: 26pt; font-weight: bold; border: 1.2mm solid currentColor;
   border-radius: 2mm; padding: 1mm 4mm; white-space: nowrap; text-align: center; }
 .badge small { display: block; font-size: 8pt; font-weight: normal; }
 .facts td { border: none; padding: 0.3mm 2mm 0.3mm 0; }
@@ -48,6 +51,10 @@ td.pass, td.fail, td.error, td.aborted, td.unfinished { font-weight: bold; }
   font-weight: bold; }
 .changed { background: #ffe08a; font-weight: bold; }
 .side { display: flex; gap: 3mm; } .side > div { flex: 1; }
+.side.counts > div:first-child { flex: 0 0 30%; }
+td.nowrap { white-space: nowrap; }
+svg { max-width: 100%; height: auto; }
+.regs { table-layout: fixed; }
 .regs td { font-family: "DejaVu Sans Mono", monospace; text-align: center; padding: 0.3mm; }
 .regs th { text-align: center; padding: 0.3mm; }
 tr { break-inside: avoid; }
@@ -111,16 +118,17 @@ QString LimitsText(const Measurement& m) {
   return low + QStringLiteral(" – ") + high;
 }
 
-QString LocalTime(const QDateTime& time) {
+QString LocalTime(const QDateTime& time, bool withZone) {
   if (!time.isValid()) return kNone;
   const QDateTime local = time.toLocalTime();
+  const QString stamp = local.toString(QStringLiteral("d.M.yyyy HH:mm:ss"));
+  if (!withZone) return stamp;
   const int offset = local.offsetFromUtc();
   const QString utc = QStringLiteral("UTC%1%2:%3")
                           .arg(QChar(offset < 0 ? u'-' : u'+'))
                           .arg(std::abs(offset) / 3600, 2, 10, QChar(u'0'))
                           .arg(std::abs(offset) % 3600 / 60, 2, 10, QChar(u'0'));
   const QString zone = local.timeZoneAbbreviation();
-  const QString stamp = local.toString(QStringLiteral("d.M.yyyy HH:mm:ss"));
   if (zone.isEmpty() || zone == utc) return stamp + u' ' + utc;
   return stamp + u' ' + zone + QStringLiteral(" (") + utc + u')';
 }

@@ -28,9 +28,9 @@ QString MeasurementValue(const Measurement& m, double value);
 // "dolní – horní" with dashes where a limit is missing.
 QString LimitsText(const Measurement& m);
 
-// A moment in local time with its zone: "15.12.2026 02:24:49 CET (UTC+01:00)";
-// a dash for an invalid one.
-QString LocalTime(const QDateTime& time);
+// A moment in local time with its zone: "15.12.2026 02:24:49 CET (UTC+01:00)",
+// or without it where the page names the zone once; a dash for an invalid one.
+QString LocalTime(const QDateTime& time, bool withZone = true);
 
 // A run's outcome, none for an unfinished run: the Czech word and the CSS class.
 QString OutcomeWord(std::optional<Outcome> outcome);

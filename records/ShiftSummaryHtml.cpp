@@ -54,13 +54,13 @@ QString Counts(const ShiftCounts& c) {
   head << kTotal;
   QString byStation = QStringLiteral("<table>\n") + HeaderRow(head);
   for (const StationCounts& s : c.byStation) {
-    QStringList cells{Cell(Escape(s.station))};
+    QStringList cells{Cell(Escape(s.station), QStringLiteral("nowrap"))};
     for (const auto outcome : kColumns) cells << Num(s.counts.Of(outcome));
     cells << Num(s.counts.Total());
     byStation += Row(cells);
   }
   byStation += QStringLiteral("</table>\n");
-  return QStringLiteral("<div class=\"side\"><div>\n<h2>%1</h2>\n").arg(Escape(kByOutcome)) +
+  return QStringLiteral("<div class=\"side counts\"><div>\n<h2>%1</h2>\n").arg(Escape(kByOutcome)) +
          byOutcome + QStringLiteral("</div><div>\n<h2>%1</h2>\n").arg(Escape(kByStation)) +
          byStation + QStringLiteral("</div></div>\n");
 }
@@ -82,11 +82,12 @@ QString FailureTable(const QList<Run>& runs) {
          HeaderRow({kTime, kSerial, kStation, kOutcome, kFailingStep, kWhy});
   for (const Failure& f : failures) {
     const Outcome outcome = f.run->end->outcome;
-    out += Row({Cell(Escape(html::LocalTime(f.run->start.started))),
-                Cell(Escape(f.run->start.serial)), Cell(Escape(f.run->start.station)),
-                Cell(Escape(OutcomeText(outcome)), html::OutcomeClass(outcome)),
-                Cell(Escape(f.step ? html::StepKindWord(f.step->kind) : kNone)),
-                Cell(Escape(Why(f)))});
+    out += Row(
+        {Cell(Escape(html::LocalTime(f.run->start.started, false)), QStringLiteral("nowrap")),
+         Cell(Escape(f.run->start.serial), QStringLiteral("nowrap")),
+         Cell(Escape(f.run->start.station)),
+         Cell(Escape(OutcomeText(outcome)), html::OutcomeClass(outcome)),
+         Cell(Escape(f.step ? html::StepKindWord(f.step->kind) : kNone)), Cell(Escape(Why(f)))});
   }
   return out + QStringLiteral("</table>\n");
 }
