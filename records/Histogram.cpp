@@ -44,13 +44,18 @@ void LimitBins(Histogram& h, const QList<double>& values, double low, double hig
     return reach > 0 ? std::min(kMaxOutsideBins, static_cast<int>(std::ceil(reach / w))) : 0;
   };
   const int below = side(low - *min), above = side(*max - high);
+  // The outermost bin holds what lies farther out only where something does.
+  const bool openBelow = low - *min > kMaxOutsideBins * w,
+             openAbove = *max - high > kMaxOutsideBins * w;
   for (int k = below; k >= 1; --k)
-    h.bins << HistogramBin{low - k * w, low - (k - 1) * w, 0, true, k == kMaxOutsideBins};
+    h.bins << HistogramBin{low - k * w, low - (k - 1) * w, 0, true,
+                           k == kMaxOutsideBins && openBelow};
   for (int i = 0; i < kInsideBins; ++i)
     h.bins << HistogramBin{low + i * w, i + 1 == kInsideBins ? high : low + (i + 1) * w, 0, false,
                            false};
   for (int k = 1; k <= above; ++k)
-    h.bins << HistogramBin{high + (k - 1) * w, high + k * w, 0, true, k == kMaxOutsideBins};
+    h.bins << HistogramBin{high + (k - 1) * w, high + k * w, 0, true,
+                           k == kMaxOutsideBins && openAbove};
   Count(h, values, below + kInsideBins);
 }
 

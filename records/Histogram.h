@@ -10,11 +10,11 @@
 namespace records {
 
 struct HistogramBin {
-  double from = 0;  // [from, to); the last bin inside the limits also holds its high limit
-  double to = 0;
+  double from = 0;  // [from, to) up to the high limit, which the last bin inside holds;
+  double to = 0;    // (from, to] beyond it
   int count = 0;
   bool outside = false;  // the whole bin lies beyond a limit
-  bool open = false;     // the outermost bin also holds every value farther out
+  bool open = false;     // the outermost bin also holds values farther out, and there are some
 };
 
 struct Histogram {
@@ -24,9 +24,10 @@ struct Histogram {
 };
 
 // Both limits: ten bins between them and as many of the same width beyond
-// each as the values reach, at most ten a side (the outermost then open).
-// Otherwise twenty bins over the values and the one limit, a bin outside when
-// its middle is beyond the limit. No values: no bins.
+// each as the values reach, at most ten a side (the outermost then open when
+// values lie farther out). Otherwise twenty bins over the values and the
+// limits given, a bin outside when its middle is beyond a limit. No values:
+// no bins.
 Histogram HistogramOf(const QList<double>& values, std::optional<double> low,
                       std::optional<double> high);
 
