@@ -174,6 +174,12 @@ TEST(Histogram, BinEdgesFallOnTheLimits) {
   EXPECT_EQ(one.bins[0].count + one.bins[8].count + one.bins[19].count, 3);
   for (int i = 0; i < one.bins.size(); ++i) EXPECT_EQ(one.bins[i].outside, i >= 17) << i;
 
+  // Ten bins below reach 2.0 exactly: nothing lies farther, so none is open.
+  const Histogram reach = HistogramOf({2.0, 5.0}, 4.0, 6.0);
+  ASSERT_EQ(reach.bins.size(), 20);
+  EXPECT_EQ(reach.bins[0].count, 1);
+  EXPECT_FALSE(reach.bins[0].open);
+
   EXPECT_TRUE(HistogramOf({}, 4.0, 6.0).bins.isEmpty());
 }
 
