@@ -26,11 +26,12 @@ QString Facts(const Run& run) {
   QString module = kModuleUnknown;
   if (run.end && !run.end->moduleName.isEmpty())
     module = run.end->moduleName + u' ' + run.end->moduleVersion;
-  const QString connection = kAddressRate.arg(s.moduleAddress, s.moduleRate);
+  if (!s.moduleAddress.isEmpty() || !s.moduleRate.isEmpty())
+    module += QStringLiteral(", ") + kAddressRate.arg(s.moduleAddress, s.moduleRate);
   const QString ended = run.end ? html::LocalTime(run.end->ended) : kOutcomeUnfinished;
   QString rows =
       Row({Fact(kSerial, QStringLiteral("<b>%1</b>").arg(Escape(s.serial))),
-           Fact(kModule, Escape(module) + QStringLiteral(", ") + Escape(connection))}) +
+           Fact(kModule, Escape(module))}) +
       Row({Fact(kStation, Escape(s.station)), Fact(kOperator, Escape(s.operatorName))}) +
       Row({Fact(kStarted, Escape(html::LocalTime(s.started))), Fact(kEnded, Escape(ended))}) +
       Row({Fact(kPlan, Escape(s.planName)), Fact(kProgram, Escape(s.programVersion))}) +

@@ -1,6 +1,7 @@
 #include "records/ReportPage.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 #include "common/MaskText.h"
@@ -34,7 +35,7 @@ table { border-collapse: collapse; width: 100%; }
 th, td { border: 0.2mm solid #bbb; padding: 0.5mm 1.2mm; text-align: left; vertical-align: top; }
 th { background: #eee; font-weight: bold; }
 td.num { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
-td.mono, span.mono { font-family: "DejaVu Sans Mono", monospace; }
+span.mono { font-family: "DejaVu Sans Mono", monospace; }
 .pass { color: #0a6b1f; } .fail { color: #b00016; } .error { color: #b35900; }
 .aborted { color: #555; } .unfinished { color: #7a4d00; }
 td.pass, td.fail, td.error, td.aborted, td.unfinished { font-weight: bold; }
