@@ -161,10 +161,12 @@ bool Migrate(QSqlDatabase& db, Dialect dialect, const QString& name, QString& er
   QString why;
   // One opener at a time: SQLite's write lock, PostgreSQL's advisory lock
   // (the tables may not be there yet to lock).
-  const bool begun = dialect == Dialect::kSqlite
-                         ? Exec(q, QStringLiteral("BEGIN IMMEDIATE"), why)
-                         : Exec(q, QStringLiteral("BEGIN"), why) &&
-                               Exec(q, QStringLiteral("SELECT pg_advisory_xact_lock(360028)"), why);
+  const bool begun =
+      dialect == Dialect::kSqlite
+          ? Exec(q, QStringLiteral("BEGIN IMMEDIATE"), why)
+          : Exec(q, QStringLiteral("BEGIN"), why) &&
+                Exec(q, QStringLiteral("SET LOCAL client_min_messages = warning"), why) &&
+                Exec(q, QStringLiteral("SELECT pg_advisory_xact_lock(360028)"), why);
   if (!begun) {
     error = texts::records::kCannotOpen.arg(name, why);
     return false;

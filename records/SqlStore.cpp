@@ -35,6 +35,11 @@ std::optional<double> LimitOf(const QVariant& v) {
   return v.toDouble();
 }
 
+// A text never goes as NULL: an empty one is kept as "".
+QVariant Text(const QString& s) {
+  return s.isNull() ? QStringLiteral("") : s;
+}
+
 QString IdText(const QUuid& id) {
   return id.toString(QUuid::WithoutBraces);
 }
@@ -201,8 +206,9 @@ bool SqlStore::InsertStart(const RunStart& s) {
       QStringLiteral("INSERT INTO runs (id, serial, operator_name, station, "
                      "program_version, plan_name, plan_hash, plan_json, started_ms, "
                      "module_address, module_rate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {IdText(s.id), s.serial, s.operatorName, s.station, s.programVersion, s.planName, s.planHash,
-       s.planJson, Time(s.started), s.moduleAddress, s.moduleRate});
+      {IdText(s.id), Text(s.serial), Text(s.operatorName), Text(s.station), Text(s.programVersion),
+       Text(s.planName), Text(s.planHash), s.planJson, Time(s.started), Text(s.moduleAddress),
+       Text(s.moduleRate)});
 }
 
 bool SqlStore::InsertStep(const QUuid& run, const Step& s) {
@@ -211,8 +217,8 @@ bool SqlStore::InsertStep(const QUuid& run, const Step& s) {
             QStringLiteral("INSERT INTO steps (run_id, step_index, kind, outcome, message, "
                            "started_ms, ended_ms, statuses, exchanges, data) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {IdText(run), s.index, s.kind, OutcomeText(s.outcome), s.message, Time(s.started),
-             Time(s.ended), StatusesText(s.statuses), s.exchanges,
+            {IdText(run), s.index, Text(s.kind), OutcomeText(s.outcome), Text(s.message),
+             Time(s.started), Time(s.ended), StatusesText(s.statuses), s.exchanges,
              QString::fromUtf8(QJsonDocument(s.data).toJson(QJsonDocument::Compact))}))
     return false;
   for (int i = 0; i < s.measurements.size(); ++i) {
@@ -221,8 +227,8 @@ bool SqlStore::InsertStep(const QUuid& run, const Step& s) {
               QStringLiteral("INSERT INTO measurements (run_id, step_index, measurement_index, "
                              "name, value, unit, low, high, outcome) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {IdText(run), s.index, i, m.name, m.value, m.unit, Limit(m.low), Limit(m.high),
-               OutcomeText(m.outcome)}))
+              {IdText(run), s.index, i, Text(m.name), m.value, Text(m.unit), Limit(m.low),
+               Limit(m.high), OutcomeText(m.outcome)}))
       return false;
   }
   return true;
@@ -234,8 +240,8 @@ bool SqlStore::SetEnd(const QUuid& run, const RunEnd& e) {
             QStringLiteral("UPDATE runs SET outcome = ?, ended_ms = ?, end_message = ?, "
                            "registers_before = ?, registers_after = ?, module_name = ?, "
                            "module_version = ? WHERE id = ? AND outcome IS NULL"),
-            {OutcomeText(e.outcome), Time(e.ended), e.message, e.registersBefore, e.registersAfter,
-             e.moduleName, e.moduleVersion, IdText(run)}))
+            {OutcomeText(e.outcome), Time(e.ended), Text(e.message), e.registersBefore,
+             e.registersAfter, Text(e.moduleName), Text(e.moduleVersion), IdText(run)}))
     return false;
   if (q.numRowsAffected() == 1) return true;
   const auto state = State(run);
