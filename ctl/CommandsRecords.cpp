@@ -48,7 +48,8 @@ void AddListOptions(QCommandLineParser& p) {
 // alone is its day's start, or with endOfDay the next day's start.
 std::optional<QDateTime> ParseTime(QString text, bool endOfDay) {
   text.replace(u' ', u'T');
-  const QDate date = QDate::fromString(text, Qt::ISODate);
+  // QDate takes the date of a date and time too.
+  const QDate date = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
   if (date.isValid()) return (endOfDay ? date.addDays(1) : date).startOfDay();
   const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
   if (t.isValid()) return t;
