@@ -310,6 +310,17 @@ TEST_P(StationWithoutServerTest, EveryRunReachesTheServerOnceAfterSync) {
     EXPECT_EQ(notices[w].size(), 1) << "said once per writer";
   }
 
+  // Each station's file holds the runs it kept whole, the one cut midway among them.
+  for (const QString& station : stations) {
+    SqlStore local(records::SqliteFile(dir_.filePath(station)));
+    ASSERT_TRUE(local.Open()) << local.Error().toStdString();
+    const QList<records::Run> kept = AllRuns(local);
+    EXPECT_EQ(kept.size(), 15);
+    for (const records::Run& r : kept) {
+      EXPECT_EQ(r.steps.size(), 3) << r.start.serial.toStdString();
+      EXPECT_TRUE(r.end.has_value()) << r.start.serial.toStdString();
+    }
+  }
   for (int round = 0; round < 2; ++round) {
     for (const QString& station : stations) {
       QString error;
