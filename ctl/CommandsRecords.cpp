@@ -1,4 +1,5 @@
 // records list, show, export and sync: the commissioning record read back.
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <variant>
@@ -57,11 +58,20 @@ std::optional<QDateTime> ParseTime(QString text, bool endOfDay) {
 }
 
 // The store of --db, drivers.ini or the default; nullopt after a message.
-std::optional<records::StorePlace> PlaceOf(CommandContext& c) {
+// For reading, a file named that does not exist is a mistake, not a new
+// store (the default file is made).
+std::optional<records::StorePlace> PlaceOf(CommandContext& c, bool reading) {
   QString error;
   const auto place = records::FindStorePlace(
       c.parser.value("db"), QString::fromStdString(places::DriversIni(DriverDirectory())), error);
-  if (!place) c.err << error << Qt::endl;
+  if (!place) {
+    c.err << error << Qt::endl;
+  } else if (reading && !place->target.IsPostgres() &&
+             place->target.file != records::DefaultStoreFile() &&
+             !QFileInfo::exists(place->target.file)) {
+    c.err << kNoStoreFile.arg(place->target.file) << Qt::endl;
+    return std::nullopt;
+  }
   return place;
 }
 
@@ -110,7 +120,7 @@ struct Selection {
 std::variant<Selection, int> Select(CommandContext& c) {
   const auto filter = FilterOf(c);
   if (!filter) return exitcode::kUsage;
-  const auto place = PlaceOf(c);
+  const auto place = PlaceOf(c, true);
   if (!place) return exitcode::kUsage;
   Selection s{std::make_unique<records::SqlStore>(place->target), {}};
   const auto runs = s.store->Open() ? s.store->ListRuns(*filter) : std::nullopt;
@@ -255,7 +265,7 @@ int Show(CommandContext& c) {
     c.err << kBadUuid.arg(c.args[0]) << Qt::endl;
     return exitcode::kUsage;
   }
-  const auto place = PlaceOf(c);
+  const auto place = PlaceOf(c, true);
   if (!place) return exitcode::kUsage;
   records::SqlStore store(place->target);
   bool missing = false;
@@ -289,7 +299,7 @@ int Export(CommandContext& c) {
 }
 
 int Sync(CommandContext& c) {
-  const auto place = PlaceOf(c);
+  const auto place = PlaceOf(c, false);
   if (!place) return exitcode::kUsage;
   if (!place->target.IsPostgres()) {
     c.err << texts::records::kSyncNeedsServer << Qt::endl;

@@ -40,6 +40,7 @@ inline const QString kBadOutcome =
 inline const QString kBadUuid = QStringLiteral("Neplatné UUID záznamu: %1");
 inline const QString kNoUuid = QStringLiteral("Chybí UUID záznamu");
 inline const QString kCsvAndJson = QStringLiteral("--csv a --json nejdou spolu");
+inline const QString kNoStoreFile = QStringLiteral("Soubor databáze záznamů %1 neexistuje");
 inline const QString kSent = QStringLiteral("Odesláno záznamů: %1");
 
 // Headings and values.

@@ -1,5 +1,6 @@
 // qr360ctl records list, show, export and sync as a process, on SQLite and
 // on a PostgreSQL server of the test's own.
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -158,6 +159,11 @@ TEST_P(CtlRecordsTest, RefusalsSayWhyWithTheirExitCodes) {
   EXPECT_EQ(password.code, 2);
   EXPECT_TRUE(password.err.contains("~/.pgpass"));
   EXPECT_FALSE(password.err.contains("tajne"));
+  const QString typo = dir_.filePath("zaznamy.sqlite");
+  const CtlRun missing = Ctl({"records", "list", "--db", typo}, false);
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_TRUE(missing.err.contains("neexistuje")) << missing.err.toStdString();
+  EXPECT_FALSE(QFile::exists(typo)) << "reading makes no store";
   const CtlRun away = Ctl(
       {"records", "list", "--db", "postgresql:///records?host=" + dir_.filePath("none")}, false);
   EXPECT_EQ(away.code, 4) << away.err.toStdString();
