@@ -19,7 +19,8 @@ bool IsUrl(const QString& text) {
 std::optional<StoreTarget> ParseUrl(const QString& text, QString& error) {
   const QUrl url(text, QUrl::StrictMode);
   if (!url.isValid()) {
-    error = texts::records::kBadUrl.arg(url.errorString());
+    // QUrl's own text quotes the whole URL, a password in it among it.
+    error = texts::records::kBadUrl.arg(QStringLiteral("URL"));
     return std::nullopt;
   }
   StoreTarget t;

@@ -48,6 +48,7 @@ TEST(StoreTargetTest, RefusedValuesSayWhy) {
       {"postgresql://db/records?application_name=x", "application_name"},
       {"postgresql://db/", "neuvádí databázi"},
       {"postgresql://db/records?port=0", "port=0"},
+      {"postgresql://kontrola:tajne@db:x/records", "Neplatná adresa"},
       {"", "Prázdné"},
   };
   for (const Case& c : cases) {
