@@ -56,3 +56,4 @@ std::vector<Command> WatchCommands();      // watch
 std::vector<Command> OutputCommands();     // dout set, status clear
 std::vector<Command> CalibrateCommands();  // calibrate
 std::vector<Command> TraceCommands();      // trace
+std::vector<Command> RecordsCommands();    // records list/show/export/sync
