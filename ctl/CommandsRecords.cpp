@@ -1,4 +1,4 @@
-// records list, show, export and sync: the commissioning record read back.
+// records list, show, export, report and sync: the commissioning record read back.
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,6 +13,8 @@
 #include "driver/Zxxx380.h"
 #include "records/OpenStore.h"
 #include "records/RecordTexts.h"
+#include "records/ReportFile.h"
+#include "records/ReportHtml.h"
 #include "records/RunJson.h"
 #include "records/SqlStore.h"
 #include "session/CsvDialect.h"
@@ -298,6 +300,73 @@ int Export(CommandContext& c) {
   return exitcode::kOk;
 }
 
+void AddReportOptions(QCommandLineParser& p) {
+  AddFilterOptions(p);
+  p.addOptions({
+      {QStringLiteral("measurement"), kOptMeasurement, QStringLiteral("NAME")},
+      {QStringLiteral("html"), kOptHtml, QStringLiteral("FILE")},
+  });
+}
+
+// records report UUID --html FILE: one run's certificate; records report
+// --since T --html FILE: the summary of the runs of a period.
+int Report(CommandContext& c) {
+  const QString htmlPath = c.parser.value("html");
+  if (htmlPath.isEmpty()) {
+    c.err << kNoHtml << Qt::endl;
+    return exitcode::kUsage;
+  }
+  if (c.args.size() > 1) {
+    c.err << texts::ctl::kUnexpectedArgument << c.args[1] << Qt::endl;
+    return exitcode::kUsage;
+  }
+  QString html;
+  if (!c.args.isEmpty()) {
+    const QUuid id = QUuid::fromString(c.args[0]);
+    if (id.isNull()) {
+      c.err << kBadUuid.arg(c.args[0]) << Qt::endl;
+      return exitcode::kUsage;
+    }
+    const auto place = PlaceOf(c, true);
+    if (!place) return exitcode::kUsage;
+    records::SqlStore store(place->target);
+    bool missing = false;
+    const auto run = store.Open() ? store.LoadRun(id, &missing) : std::nullopt;
+    if (!run) {
+      c.err << store.Error() << Qt::endl;
+      return missing ? exitcode::kUsage : exitcode::kRecordStore;
+    }
+    html = records::CertificateHtml(*run);
+  } else {
+    if (!c.parser.isSet("since")) {
+      c.err << kReportNeedsRunOrSince << Qt::endl;
+      return exitcode::kUsage;
+    }
+    auto selected = Select(c);
+    if (const int* code = std::get_if<int>(&selected)) return *code;
+    Selection& s = std::get<Selection>(selected);
+    QList<records::Run> runs;
+    for (const records::Run& summary : s.runs) {
+      const auto run = s.store->LoadRun(summary.start.id);
+      if (!run) {
+        c.err << s.store->Error() << Qt::endl;
+        return exitcode::kRecordStore;
+      }
+      runs.append(*run);
+    }
+    const records::RunFilter filter = *FilterOf(c);
+    html = records::ShiftSummaryHtml(
+        runs,
+        {*filter.since, filter.until, c.parser.value("measurement"), QDateTime::currentDateTime()});
+  }
+  QString error;
+  if (!records::WriteReport(htmlPath, html, &error)) {
+    c.err << kReportNotWritten.arg(error) << Qt::endl;
+    return exitcode::kUsage;
+  }
+  return exitcode::kOk;
+}
+
 int Sync(CommandContext& c) {
   const auto place = PlaceOf(c, false);
   if (!place) return exitcode::kUsage;
@@ -326,6 +395,7 @@ std::vector<Command> RecordsCommands() {
       {{"records", "list"}, kList, {}, AddListOptions, List},
       {{"records", "show"}, kShow, kShowArguments, AddDb, Show},
       {{"records", "export"}, kExport, {}, AddFilterOptions, Export},
+      {{"records", "report"}, kReport, kReportArguments, AddReportOptions, Report},
       {{"records", "sync"}, kSync, {}, AddDb, Sync},
   };
 }

@@ -16,6 +16,14 @@ inline const QString kExport =
 inline const QString kSync = QStringLiteral(
     "Odešle na server PostgreSQL záznamy, které stanoviště uložilo do svého souboru, když byl "
     "server nedostupný. Záznam, který server už má, se nepřidá podruhé.");
+inline const QString kReport = QStringLiteral(
+    "Zapíše stránku HTML: s UUID protokol o zkoušce jednoho modulu (vejde se na list A4), s "
+    "--since souhrn směny (počty podle výsledku a stanoviště, neúspěšné běhy, rozdělení "
+    "měření --measurement vůči jeho mezím).");
+inline const QString kReportArguments = QStringLiteral("[UUID]");
+inline const QString kOptMeasurement =
+    QStringLiteral("Měření, jehož rozdělení souhrn kreslí (např. ain0).");
+inline const QString kOptHtml = QStringLiteral("Soubor stránky HTML, který se zapíše.");
 inline const QString kOptDb = QStringLiteral(
     "Databáze záznamů: soubor SQLite, nebo postgresql://[uživatel@]server[:port]/databáze "
     "(složka soketu: postgresql:///databáze?host=/složka). Heslo ne: ~/.pgpass, PGPASSWORD "
@@ -41,6 +49,11 @@ inline const QString kBadUuid = QStringLiteral("Neplatné UUID záznamu: %1");
 inline const QString kNoUuid = QStringLiteral("Chybí UUID záznamu");
 inline const QString kCsvAndJson = QStringLiteral("--csv a --json nejdou spolu");
 inline const QString kNoStoreFile = QStringLiteral("Soubor databáze záznamů %1 neexistuje");
+inline const QString kNoHtml = QStringLiteral("Chybí --html SOUBOR: kam zapsat stránku");
+inline const QString kReportNeedsRunOrSince =
+    QStringLiteral("Chybí UUID záznamu (protokol) nebo --since ČAS (souhrn směny)");
+// "%1": "PATH (reason)".
+inline const QString kReportNotWritten = QStringLiteral("Stránku nelze zapsat: %1");
 inline const QString kSent = QStringLiteral("Odesláno záznamů: %1");
 
 // Headings and values.

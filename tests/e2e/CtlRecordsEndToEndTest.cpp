@@ -135,6 +135,39 @@ TEST_P(CtlRecordsTest, ShowAndExportGiveWholeRuns) {
     EXPECT_EQ(QJsonDocument::fromJson(lines[n].toUtf8()).object(), records::RunJson(runs_[n]));
 }
 
+// The two pages of records report, written from the store: the hostile label
+// only escaped, the failed run among the shift's failures.
+TEST_P(CtlRecordsTest, ReportWritesTheCertificateAndTheShiftSummary) {
+  const QString certificate = dir_.filePath("protokol.html");
+  const CtlRun one = Ctl({"records", "report", Id(0), "--html", certificate});
+  ASSERT_EQ(one.code, 0) << one.err.toStdString();
+  QFile page(certificate);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(page.readAll());
+  EXPECT_TRUE(html.contains(Id(0)));
+  EXPECT_TRUE(html.contains("&lt;script&gt;ž;ě&lt;/script&gt;")) << html.toStdString();
+  EXPECT_FALSE(html.contains("<script"));
+
+  const QString summary = dir_.filePath("smena.html");
+  const CtlRun shift = Ctl(
+      {"records", "report", "--since", "2000-01-01", "--measurement", "ain2", "--html", summary});
+  ASSERT_EQ(shift.code, 0) << shift.err.toStdString();
+  QFile shiftPage(summary);
+  ASSERT_TRUE(shiftPage.open(QIODevice::ReadOnly));
+  const QString shiftHtml = QString::fromUtf8(shiftPage.readAll());
+  EXPECT_TRUE(shiftHtml.contains("ain0 mimo meze"));
+  EXPECT_TRUE(shiftHtml.contains("<svg"));
+  EXPECT_FALSE(shiftHtml.contains("<script"));
+
+  for (const QStringList& args : {QStringList{"records", "report", "--html", summary},
+                                  QStringList{"records", "report", Id(0)},
+                                  QStringList{"records", "report", Id(0), "--html", dir_.path()}}) {
+    const CtlRun refused = Ctl(args);
+    EXPECT_EQ(refused.code, 2) << args.join(' ').toStdString();
+    EXPECT_FALSE(refused.err.isEmpty());
+  }
+}
+
 TEST_P(CtlRecordsTest, RefusalsSayWhyWithTheirExitCodes) {
   struct Case {
     QStringList args;
