@@ -6,8 +6,8 @@
 #include <QJsonObject>
 
 #include "common/RegularFile.h"
-#include "common/StatusLine.h"
 #include "common/UnreadableFile.h"
+#include "common/StatusLine.h"
 #include "config/RegisterMap.h"
 #include "config/TransferTexts.h"
 #include "ctl/Backup.h"
