@@ -56,6 +56,7 @@ void PrintJson(CommandContext& c, const QJsonDocument& doc);
 // The command groups, each in its own file.
 std::vector<Command> InfoCommands();       // identify, ports
 std::vector<Command> ScanCommands();       // scan
+std::vector<Command> InventoryCommands();  // inventory
 std::vector<Command> ConfigCommands();     // config get/set/save/load
 std::vector<Command> WatchCommands();      // watch
 std::vector<Command> OutputCommands();     // dout set, status clear
