@@ -157,6 +157,8 @@ int WatchModules(CommandContext& c, const WatchPlan& plan, DeferredCsvFile& csv)
   bool csvFailed = false;
   for (int tick = 0; !csvFailed && (plan.count < 0 || tick < plan.count); ++tick) {
     for (WatchedModule& m : modules) {
+      // Ctrl-C need not wait for the rest of a tick of silent modules.
+      if (interrupt.Requested()) break;
       const QDateTime now = QDateTime::currentDateTime();
       const int64_t elapsed = since.elapsed();
       WatchSample sample;
@@ -186,7 +188,7 @@ int WatchModules(CommandContext& c, const WatchPlan& plan, DeferredCsvFile& csv)
               << Qt::endl;
       }
     }
-    if (csvFailed || (plan.count >= 0 && tick + 1 >= plan.count)) break;
+    if (csvFailed || interrupt.Requested() || (plan.count >= 0 && tick + 1 >= plan.count)) break;
     if (interrupt.WaitMicros(schedule.WaitAfterTick(since.nsecsElapsed() / 1000))) break;
   }
   for (const WatchedModule& m : modules)
