@@ -5,6 +5,7 @@
 #include <QSet>
 #include <vector>
 
+#include "common/RegularFile.h"
 #include "ctl/ConfigKeys.h"
 #include "ctl/CtlTexts.h"
 
@@ -166,4 +167,11 @@ std::optional<Backup> ParseBackup(const QByteArray& text, QString& error) {
     b.config = o.value("config").toObject();
   }
   return b;
+}
+
+std::optional<QString> WriteBackupFile(const QString& path, const Backup& backup) {
+  CheckedSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(BackupJson(backup)) < 0 || !file.commit())
+    return file.Refusal();
+  return std::nullopt;
 }

@@ -23,6 +23,10 @@ struct Backup {
 // of them are calibration constants, and, for a reader, the configuration by name.
 QByteArray BackupJson(const Backup& backup);
 
+// Writes the backup's file whole or not at all, so an old backup is never
+// left half overwritten; nullopt, or why it could not be written.
+std::optional<QString> WriteBackupFile(const QString& path, const Backup& backup);
+
 // A backup from a file's text; nullopt and the reason for anything that is not
 // a complete backup (64 registers of 0..255, a module name).
 std::optional<Backup> ParseBackup(const QByteArray& text, QString& error);

@@ -8,8 +8,8 @@
 const std::vector<Command>& Commands() {
   static const std::vector<Command> all = [] {
     std::vector<Command> v;
-    for (auto group : {InfoCommands, ScanCommands, ConfigCommands, WatchCommands, OutputCommands,
-                       CalibrateCommands, TraceCommands, RecordsCommands}) {
+    for (auto group : {InfoCommands, ScanCommands, InventoryCommands, ConfigCommands, WatchCommands,
+                       OutputCommands, CalibrateCommands, TraceCommands, RecordsCommands}) {
       for (Command& c : group()) v.push_back(std::move(c));
     }
     return v;

@@ -258,10 +258,8 @@ int Save(CommandContext& c) {
            {}};
   if (const uint8_t status = ReadRegisterImage(s.Target(), b.registers))
     return ReportStatus(c, s, status);
-  // Written whole or not at all: an old backup is never left half overwritten.
-  CheckedSaveFile file(c.args[0]);
-  if (!file.open(QIODevice::WriteOnly) || file.write(BackupJson(b)) < 0 || !file.commit())
-    return ReportUnwritable(c, c.args[0], file.Refusal());
+  if (const auto refusal = WriteBackupFile(c.args[0], b))
+    return ReportUnwritable(c, c.args[0], *refusal);
   if (c.json) {
     PrintJson(c, QJsonDocument(QJsonObject{
                      {"file", c.args[0]}, {"module", b.module}, {"version", b.version}}));

@@ -64,10 +64,23 @@ inline const QString kOptKeepAddress = QStringLiteral("Ponechá modulu jeho adre
 inline const QString kOptWithCalibration =
     QStringLiteral("Zapíše i kalibrační konstanty ze zálohy (jen záloha téhož modulu).");
 
+// inventory.
+inline const QString kInventory = QStringLiteral(
+    "Prohledá sběrnici jako scan a u každého nalezeného modulu přečte konfigurační paměť: adresa, "
+    "rychlost, modul, verze, otisk paměti (SHA-256 všech 64 registrů) a konfigurace ve zkratce.");
+inline const QString kOptInventorySave = QStringLiteral(
+    "Zálohu každého modulu zapíše do složky jako config save, soubor qr360-ADR.json "
+    "(např. qr360-012.json).");
+inline const QString kOptInventoryForce =
+    QStringLiteral("Se --save přepíše zálohy, které ve složce už jsou.");
+inline const QString kOptInventoryCsv = QStringLiteral("Moduly ve formátu CSV.");
+
 // watch.
 inline const QString kWatch = QStringLiteral(
     "Sleduje analogové vstupy, interní teplotu, digitální vstupy a status registr. Řádek "
-    "nebo řádek CSV za každé čtení, hodnoty s jednotkou. Ctrl-C sledování ukončí a vypíše souhrn.");
+    "nebo řádek CSV za každé čtení, hodnoty s jednotkou. Ctrl-C sledování ukončí a vypíše souhrn. "
+    "--address se seznamem (1,5,12-14) čte při každém čtení moduly v pořadí seznamu, řádek za "
+    "každý modul.");
 inline const QString kOptInterval = QStringLiteral("Perioda čtení v ms (500).");
 inline const QString kOptCount = QStringLiteral("Počet čtení.");
 inline const QString kOptOnce = QStringLiteral("Jedno čtení.");

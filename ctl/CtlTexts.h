@@ -152,6 +152,22 @@ inline const QString kBadRange =
     QStringLiteral("Neplatný rozsah adres %1-%2; platný: 0 až 255, --from nejvýše --to");
 inline const QString kBadWait = QStringLiteral("Neplatné čekání %1; platné: 0 až %2 ms");
 
+// inventory.
+inline const QString kInventoryHeader =
+    QStringLiteral("adresa  rychlost  modul             otisk             konfigurace");
+inline const QString kInventoryLine = QStringLiteral("   %1    %2  %3  ");
+inline const QStringList kInventoryCsvColumns = {
+    QStringLiteral("address"), QStringLiteral("baud"),          QStringLiteral("module"),
+    QStringLiteral("version"), QStringLiteral("configuration"), QStringLiteral("sha256"),
+    QStringLiteral("file"),    QStringLiteral("error")};
+inline const QStringList kInventoryCsvColumnsCzech = {
+    QStringLiteral("adresa"), QStringLiteral("rychlost"),    QStringLiteral("modul"),
+    QStringLiteral("verze"),  QStringLiteral("konfigurace"), QStringLiteral("sha256"),
+    QStringLiteral("soubor"), QStringLiteral("chyba")};
+inline const QString kInventoryFileExists =
+    QStringLiteral("soubor již existuje; přepíše se jen s --force");
+inline const QString kInventoryNoFolder = QStringLiteral("není to složka");
+
 // watch.
 inline const QString kBadCount = QStringLiteral("Neplatný počet %1; platný: od 1");
 inline const QString kBadDialect = QStringLiteral("Neznámý formát CSV %1; platné: machine, cs");
@@ -159,6 +175,10 @@ inline const QString kAppendWithoutCsv = QStringLiteral("--append patří k --cs
 inline const QString kCsvNotWritten =
     QStringLiteral("Soubor CSV nezapsán, modul na žádné čtení neodpověděl: ");
 inline const QString kWatchTemperature = QStringLiteral("teplota");
+inline const QString kWatchAddress = QStringLiteral("adresa %1");
+inline const QString kSummaryModule = QStringLiteral("Modul na adrese %1:\n");
+inline const QString kUnitsDiffer = QStringLiteral(
+    "Jednotky vstupů se liší od záhlaví souboru CSV (jiný rozsah než u prvního modulu)");
 inline const QString kSummarySent = QStringLiteral("Požadavků odesláno: %1\n");
 inline const QString kSummaryAnswered = QStringLiteral("Odpovědí: %1\n");
 inline const QString kSummaryRefused = QStringLiteral("Z toho odmítnuto modulem: %1\n");

@@ -1,6 +1,7 @@
 // The bus scan against a module in this process.
 #include <gtest/gtest.h>
 
+#include "ctl/Inventory.h"
 #include "ctl/Scan.h"
 #include "driver/ZDriverApi.h"
 #include "tests/support/InProcessModule.h"
@@ -157,6 +158,26 @@ TEST_F(CtlScan, ADriverWithoutTheShortWindowScansWithTheNormalOne) {
   EXPECT_EQ(r.rateStatus, 0);
   ASSERT_EQ(r.found.size(), 1u);
   EXPECT_EQ(fake::Driver().requests.size(), 9u + 3u);
+}
+
+// What an inventory reports of a module the scan found: its memory read at its
+// rate, the configuration in short, and the memory's hash (checked against one
+// computed apart from the program).
+TEST_F(CtlScan, InventoryReadsTheFoundModulesMemory) {
+  bus_.module.Poke(2, 17);
+  bus_.module.Poke(31, 0);  // thermometer off
+  const ScanFound found{5, 9600, "QR-360   v.1.00"};
+  const InventoryEntry e = ReadInventoryEntry(kind::kCom, bus_.data.DriverHandle, nullptr, found);
+  ASSERT_EQ(e.status, 0);
+  EXPECT_TRUE(std::equal(e.registers.begin(), e.registers.end(), bus_.module.memory().begin()));
+  EXPECT_EQ(RegisterHash(e.registers),
+            "9a1317659e3a7850a29780a1a12c35bb286a0181faa1398352b4a66903b6c714");
+  EXPECT_EQ(ConfigurationInShort(e.registers),
+            "rozsahy 6/6/17/6/6/6, teploměr off, negace DIN 0xFFFFFFFF DOUT 0xFFFFFFFF");
+  EXPECT_EQ(ReadInventoryEntry(kind::kCom, bus_.data.DriverHandle, nullptr, {6, 9600, {}}).status,
+            1);  // nobody at 6
+  EXPECT_EQ(InventoryBackupName(5), "qr360-005.json");
+  EXPECT_EQ(InventoryBackupName(255), "qr360-255.json");
 }
 
 }  // namespace
