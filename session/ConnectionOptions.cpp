@@ -33,7 +33,7 @@ std::optional<uint16_t> IsaBaseOfText(QString text) {
 
 }  // namespace
 
-void AddConnectionOptions(QCommandLineParser& parser) {
+void AddConnectionOptions(QCommandLineParser& parser, const QString& addressHelp) {
   parser.addOptions({
       {QStringLiteral("interface"), kOptInterface, QStringLiteral("com|isa|pci|usb|lan")},
       {QStringLiteral("port"), kOptPort, QStringLiteral("N")},
@@ -41,7 +41,8 @@ void AddConnectionOptions(QCommandLineParser& parser) {
       {QStringLiteral("ip"), kOptIp, QStringLiteral("IP")},
       {QStringLiteral("udp-port"), kOptUdpPort, QStringLiteral("PORT")},
       {QStringLiteral("timeout"), kOptTimeout, QStringLiteral("MS")},
-      {QStringLiteral("address"), kOptAddress, QStringLiteral("ADR")},
+      {QStringLiteral("address"), addressHelp.isEmpty() ? kOptAddress : addressHelp,
+       QStringLiteral("ADR")},
       {QStringLiteral("baud"), kOptBaud, QStringLiteral("BD")},
   });
 }

@@ -17,7 +17,9 @@ struct ConnectionArgs {
           baud = {};
 };
 
-void AddConnectionOptions(QCommandLineParser& parser);
+// addressHelp: what the help says of --address (one address, or a list where a
+// program reads several modules).
+void AddConnectionOptions(QCommandLineParser& parser, const QString& addressHelp = {});
 ConnectionArgs ConnectionArgsOf(const QCommandLineParser& parser);
 
 // The settings file's connection (the record as the settings were loaded into it).

@@ -32,6 +32,8 @@ inline const QString kOptBaud = QStringLiteral("Rychlost v Bd (600 až 115200)."
 
 inline const QString kBadInterface = QStringLiteral("Neplatné rozhraní %1; platná: %2");
 inline const QString kBadAddress = QStringLiteral("Neplatná adresa modulu %1; platná: 0 až 255");
+inline const QString kBadAddressList =
+    QStringLiteral("Neplatný seznam adres %1; adresy jsou 0 až 255, např. 1,5,12-14");
 inline const QString kBadBaud = QStringLiteral("Neplatná rychlost %1; platné: %2");
 inline const QString kBadPort = QStringLiteral("Neplatné číslo portu %1; platná: 1 až 255");
 inline const QString kBadBase =

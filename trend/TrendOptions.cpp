@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "common/IntegerText.h"
+#include "session/AddressList.h"
 #include "session/CommandLine.h"
 #include "session/ConnectionOptions.h"
 #include "session/InputList.h"
@@ -55,7 +56,7 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
   parser.addOption({QStringLiteral("open"), kOptOpen, QStringLiteral("SOUBOR")});
   parser.addOption({QStringLiteral("interval"), kOptInterval, QStringLiteral("MS")});
   parser.addOption({QStringLiteral("inputs"), kOptInputs, QStringLiteral("SEZNAM")});
-  AddConnectionOptions(parser);
+  AddConnectionOptions(parser, kOptAddress);
 
   if (!parser.parse(arguments)) {
     error = ParseErrorText(parser);
@@ -91,7 +92,14 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
     line.settings.channels = *set;
   }
   line.openPath = parser.value("open");
-  const auto connection = SettingsFor(settings, ConnectionArgsOf(parser), error);
+  ConnectionArgs args = ConnectionArgsOf(parser);
+  if (IsAddressList(args.address)) {
+    const auto addresses = ParseAddressList(args.address, error);
+    if (!addresses) return std::nullopt;
+    args.address = QString::number(addresses->front());
+    if (addresses->size() > 1) line.addresses = *addresses;
+  }
+  const auto connection = SettingsFor(settings, args, error);
   if (!connection) return std::nullopt;
   line.connection = *connection;
   return line;

@@ -9,6 +9,12 @@ inline const QString kCaption = QStringLiteral("Trend analogových vstupů");
 // The module's identification, its address.
 inline const QString kModuleAtAddress = QStringLiteral("%1, adresa %2");
 inline const QString kRange = QStringLiteral("%1 až %2");
+// A line of several modules: the window's title and the PNG's, a curve's
+// name ("12: Vstup 0"), and which modules fail in the status bar.
+inline const QString kModulesAtAddresses = QStringLiteral("moduly na adresách %1");
+inline const QString kCurveOfModule = QStringLiteral("%1: %2");
+inline const QString kFailingAddress = QStringLiteral("adresa %1: %2");
+inline const QString kFailingAddresses = QStringLiteral("adresy %1: %2");
 inline const std::array<QString, 7> kChannelNames = {
     QStringLiteral("Vstup 0"),        QStringLiteral("Vstup 1"), QStringLiteral("Vstup 2"),
     QStringLiteral("Vstup 3"),        QStringLiteral("Vstup 4"), QStringLiteral("Vstup 5"),
@@ -50,6 +56,9 @@ inline const QString kDescription = QStringLiteral(
 inline const QString kOptOpen =
     QStringLiteral("Zobrazí záznam CSV příkazu qr360ctl watch bez připojení k modulu.");
 inline const QString kOptInterval = QStringLiteral("Perioda čtení v ms, od 100 (500).");
+inline const QString kOptAddress = QStringLiteral(
+    "Adresa modulu 0-255, nebo seznam adres modulů na jedné lince, např. 1,5,12-14: "
+    "křivky všech modulů v jednom okně.");
 inline const QString kOptInputs =
     QStringLiteral("Čtené vstupy, např. 0-2,5,t (t = interní teplota; 0,t).");
 inline const QString kNoDisplay = QStringLiteral(

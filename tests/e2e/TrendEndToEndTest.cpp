@@ -102,7 +102,7 @@ TEST_F(TrendEndToEnd, AnUnansweredRequestIsAGapAndTheExportReadsBackAsWatchCsv) 
 
   window_->Refresh();
   for (int ch : {0, kTemperatureChannel}) {
-    const auto& lines = window_->Chart()->Curves().curves[ch];
+    const auto& lines = window_->Chart()->Curves().Lines(ch);
     ASSERT_EQ(lines.size(), 2u) << ch;
     EXPECT_LT(lines[0].back().x(), gapMs);
     EXPECT_GT(lines[1].front().x(), gapMs);
@@ -138,7 +138,8 @@ TEST_F(TrendEndToEnd, ABusyPortsReasonShowsInTheStatusBar) {
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
   window_ = std::make_unique<TForm16>(TrendSettings{100, kInput0AndTemperature, 60'000});
-  window_->Connect(data_, ConnectionSettings{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4});
+  window_->Connect(data_,
+                   ConnectionSettings{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4});
   const auto status = [&] { return window_->findChild<QLabel*>("StatusBar1Panel0")->text(); };
   EXPECT_TRUE(QTest::qWaitFor([&] { return status().contains(u'('); }, 5'000));
   EXPECT_EQ(status(), " Chyba inicializace připojení - Rozhraní nelze otevřít (" +

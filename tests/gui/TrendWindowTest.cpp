@@ -114,7 +114,7 @@ TEST_F(TrendWindow, TicksAloneBringCurvesAndNumbersUpToDate) {
       << Cell(form_, 0, 1).toStdString();
   EXPECT_EQ(Cell(form_, 0, 2), "1,0000 V");
   EXPECT_EQ(Panel(form_, 1), "Vzorků: 31, chybných: 0");
-  EXPECT_EQ(form_.Chart()->Curves().curves[0].back().back().x(), 3'000);
+  EXPECT_EQ(form_.Chart()->Curves().Lines(0).back().back().x(), 3'000);
 }
 
 TEST_F(TrendWindow, PaintedStripByStripTheChartIsWhatAWholePaintGives) {
@@ -135,7 +135,7 @@ TEST_F(TrendWindow, PaintedStripByStripTheChartIsWhatAWholePaintGives) {
   const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(onScreen.size(), whole.size());
   EXPECT_TRUE(onScreen == whole);
-  EXPECT_EQ(chart->Curves().curves[0].back().back().x(), 5'800);
+  EXPECT_EQ(chart->Curves().Lines(0).back().back().x(), 5'800);
 }
 
 TEST_F(TrendWindow, SpaceStandsEndGoesLiveWheelAndDragZoom) {
@@ -191,7 +191,7 @@ TEST_F(TrendWindow, AFailedTickIsAGapInTheCurveAndItsTextInTheStatusBar) {
   Feed(20'200, 25'000);
   EXPECT_EQ(Panel(form_, 0), " V pořádku");
   for (int ch : {0, kTemperatureChannel}) {
-    const auto& lines = form_.Chart()->Curves().curves[ch];
+    const auto& lines = form_.Chart()->Curves().Lines(ch);
     ASSERT_EQ(lines.size(), 2u) << ch;
     EXPECT_EQ(lines[0].back().x(), 20'000);
     EXPECT_EQ(lines[1].front().x(), 20'200);
@@ -201,14 +201,16 @@ TEST_F(TrendWindow, AFailedTickIsAGapInTheCurveAndItsTextInTheStatusBar) {
 TEST_F(TrendWindow, UntickingAnInputHidesItsCurveAndRow) {
   Feed(0, 5'000);
   form_.findChild<QCheckBox*>("CheckBox7")->setChecked(false);
-  EXPECT_EQ(form_.Chart()->Curves().shown, 1);
+  const auto& shown = form_.Chart()->Curves().curves;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].channel, 0);
   EXPECT_EQ(form_.findChild<QTableWidget*>("StringGrid1")->rowCount(), 1);
   // Nothing ticked for a while, then ticked again: no line across that time.
   form_.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
   form_.TickArrived(Tick(5'100, 20000));  // under way when the inputs were unticked
   form_.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
   Feed(20'000, 25'000);
-  const auto& curves = form_.Chart()->Curves().curves[0];
+  const auto& curves = form_.Chart()->Curves().Lines(0);
   ASSERT_EQ(curves.size(), 2u);
   EXPECT_EQ(curves[0].back().x(), 5'100);
   EXPECT_EQ(curves[1].front().x(), 20'000);
