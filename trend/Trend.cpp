@@ -195,16 +195,21 @@ TForm16::~TForm16() = default;  // the poller closes the connection on its threa
 void TForm16::Connect(const TData& settings, const ConnectionSettings& connection,
                       const std::vector<uint8_t>& addresses) {
   address_ = QString::number(connection.moduleAddress);
-  if (addresses.size() > 1) {
-    stores_ = std::make_unique<TModuleStores>(addresses);
-    source_ = kModulesAtAddresses.arg(AddressesText(addresses));
-    setWindowTitle(kCaption + QStringLiteral(" – ") + source_);
-  }
+  if (addresses.size() > 1) ReadModules(addresses);
   SetPanel(kStatusPanel, u' ' + texts::init::kInitRunning);
   poller_ = std::make_unique<TTrendPoller>(settings, connection, addresses, this,
                                            [this](const TrendTick& t) { TickArrived(t); });
   connect(SpinBox1, &QSpinBox::valueChanged, this, [this](int ms) { poller_->SetInterval(ms); });
   poller_->Start(SpinBox1->value(), Shown());
+}
+
+void TForm16::ReadModules(const std::vector<uint8_t>& addresses) {
+  stores_ = std::make_unique<TModuleStores>(addresses);
+  failing_.clear();
+  tracedCounts_.clear();
+  source_ = kModulesAtAddresses.arg(AddressesText(addresses));
+  setWindowTitle(kCaption + QStringLiteral(" – ") + source_);
+  Refresh();
 }
 
 std::unique_ptr<TModuleStores> TForm16::ReadRecording(const QString& path, QString& error) {

@@ -40,6 +40,9 @@ class TForm16 : public QMainWindow {
   // several addresses, the modules of a line in turn, each its own curves.
   void Connect(const TData& settings, const ConnectionSettings& connection,
                const std::vector<uint8_t>& addresses = {});
+  // Gets ready for the ticks of the modules of a line (Connect does it with
+  // several addresses): a store and curves for each, named by its address.
+  void ReadModules(const std::vector<uint8_t>& addresses);
   // Shows a recorded watch CSV instead of polling; false with the reason.
   bool Open(const QString& path, QString& error);
   // The samples of a recorded watch CSV, read without a window (and without a

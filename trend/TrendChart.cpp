@@ -189,7 +189,10 @@ QColor TTrendChart::CurveColor(int module, int channel) {
   // Beyond the shades, a turn of the hue of its own for each round.
   const int round = module / static_cast<int>(kShades.size());
   const int hue = base.hslHue() < 0 ? -1 : (base.hslHue() + s.hue + 40 * round + 360) % 360;
-  const double l = std::clamp(base.lightnessF() + s.lightness, 0.08, 0.88);
+  // Too light or too dark, the other way: no two shades meet at a limit.
+  double l = base.lightnessF() + s.lightness;
+  if (l < 0.08 || l > 0.88) l = base.lightnessF() - s.lightness;
+  l = std::clamp(l, 0.08, 0.88);
   // A grey has no hue: its modules differ in lightness alone.
   const double sat = hue < 0 ? 0.0 : std::clamp(base.hslSaturationF() * s.saturation, 0.0, 1.0);
   return QColor::fromHslF(hue < 0 ? -1.0f : static_cast<float>(hue) / 360.0f,

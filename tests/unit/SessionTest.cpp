@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include "connection/ConnectionControls.h"
+#include "session/AddressList.h"
 #include "session/CommandLine.h"
 #include "session/ConnectionOptions.h"
 #include "session/InputList.h"
@@ -162,6 +163,37 @@ TEST(SessionInputList, InputsWithAndWithoutTheTemperature) {
   EXPECT_EQ(error, "Neplatný seznam vstupů 0-7; vstupy jsou 0 až 5 a t");
   ParseInputList("0-7", TemperatureInList::kRefused, error);
   EXPECT_EQ(error, "Neplatný seznam vstupů 0-7; vstupy jsou 0 až 5");
+}
+
+TEST(SessionAddressList, AddressesInTheOrderGivenEachOnce) {
+  using A = std::vector<uint8_t>;
+  const struct {
+    QString text;
+    std::optional<A> addresses;
+  } cases[] = {
+      {"12", A{12}},
+      {"1,5,12-14", A{1, 5, 12, 13, 14}},
+      {"14,3-4,0", A{14, 3, 4, 0}},
+      {"5,1-6,5", A{5, 1, 2, 3, 4, 6}},
+      {"254-255", A{254, 255}},
+      {"$0C,0x0D", A{12, 13}},
+      {"256", std::nullopt},
+      {"0-256", std::nullopt},
+      {"14-12", std::nullopt},
+      {"-1", std::nullopt},
+      {"1,", std::nullopt},
+      {"", std::nullopt},
+      {"1-2-3", std::nullopt},
+      {"a", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    EXPECT_EQ(ParseAddressList(c.text, error), c.addresses) << c.text.toStdString();
+    EXPECT_EQ(error.isEmpty(), c.addresses.has_value()) << c.text.toStdString();
+  }
+  QString error;
+  ParseAddressList("1,300", error);
+  EXPECT_EQ(error, "Neplatný seznam adres 1,300; adresy jsou 0 až 255, např. 1,5,12-14");
 }
 
 TEST(SessionCommandLine, AMistypedNameNamesTheNearest) {
