@@ -49,6 +49,7 @@ std::string Console::Help() {
          "  drop N        na příštích N požadavků neodpovídat\n"
          "  corrupt N     poškodit příštích N odpovědí\n"
          "  noise N       před každou z příštích N odpovědí poslat bajt navíc\n"
+         "  silent on|off modul odpojen od vedení: nic neslyší a neodpovídá / zase ano\n"
          "  delay MS [N]  zdržet příštích N odpovědí (výchozí 1) o MS milisekund\n"
          "  dout          stav DOUT0..DOUT31: jak jsou nastaveny a na svorkách po negaci\n"
          "  unplug MS     vytáhnout převodník: pseudoterminál se zavře (ovladač vidí\n"
@@ -124,6 +125,10 @@ std::string Console::Execute(const std::string& line) {
     (cmd == "drop"      ? faults_.drop
      : cmd == "corrupt" ? faults_.corrupt
                         : faults_.noise) = static_cast<int>(n);
+    return "ok";
+  }
+  if (cmd == "silent" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
+    faults_.silent = w[1] == "on";
     return "ok";
   }
   if (cmd == "delay" && (w.size() == 2 || w.size() == 3) && Integer(w[1], 0, 60000, v) &&

@@ -13,11 +13,12 @@ namespace qr360sim {
 // Faults applied to the module's next replies, in this order: drop, corrupt,
 // noise, delay.
 struct Faults {
-  int drop = 0;        // replies not sent
-  int corrupt = 0;     // replies sent with a damaged byte
-  int noise = 0;       // replies with a stray byte before them
-  int delayCount = 0;  // replies held back ...
-  int delayMs = 0;     // ... by this long
+  int drop = 0;         // replies not sent
+  int corrupt = 0;      // replies sent with a damaged byte
+  int noise = 0;        // replies with a stray byte before them
+  int delayCount = 0;   // replies held back ...
+  int delayMs = 0;      // ... by this long
+  bool silent = false;  // cut off the line: hears and answers nothing until switched back
 };
 
 class Console {

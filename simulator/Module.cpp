@@ -56,8 +56,12 @@ Module::Module(const Memory& memory) : memory_(memory) {
   PowerCycle();
 }
 
+uint32_t BaudOfCode(uint8_t code) {
+  return code < 9 ? kRates[code] : 0;
+}
+
 uint32_t Module::ActiveBaud() const {
-  return activeBaudCode_ < 9 ? kRates[activeBaudCode_] : 0;
+  return BaudOfCode(activeBaudCode_);
 }
 
 uint32_t Module::Group(uint8_t first) const {

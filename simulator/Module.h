@@ -107,6 +107,9 @@ class Module {
   uint32_t doutLogical_ = 0;
 };
 
+// The rate of a rate code (register 62), 600 .. 115200 Bd; 0 for no such code.
+uint32_t BaudOfCode(uint8_t code);
+
 // The four reply bytes of a decimal number with the given number of decimals.
 std::array<uint8_t, 4> EncodeDecimal(double value, int decimals);
 

@@ -7,6 +7,7 @@ std::optional<zframe::Frame> ServeFrame(Module& module, Faults& faults,
   delayMs = 0;
   noise = false;
   if (!zframe::CrcOk(request)) return std::nullopt;  // noise on the bus
+  if (faults.silent) return std::nullopt;
   const Request rq{request[0],
                    request[1],
                    request[2],

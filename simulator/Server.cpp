@@ -67,8 +67,8 @@ void Say(const std::string& text) {
 
 }  // namespace
 
-Server::Server(Module& module, Faults& faults, ServerOptions options)
-    : module_(module), faults_(faults), options_(std::move(options)), console_(module, faults) {}
+Server::Server(Line& line, ServerOptions options)
+    : line_(line), options_(std::move(options)), console_(line) {}
 
 Server::~Server() {
   if (!options_.link.empty()) unlink(options_.link.c_str());
@@ -164,7 +164,8 @@ bool Server::Open() {
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
   sigprocmask(SIG_BLOCK, &stop, &waitMask_);
-  Say(texts::ActiveLine(module_.ActiveAddress(), module_.ActiveBaud()));
+  for (size_t i = 0; i < line_.size(); ++i)
+    Say(texts::ActiveLine(line_.at(i).module.ActiveAddress(), line_.at(i).module.ActiveBaud()));
   Say(texts::kReady);
   return true;
 }
@@ -176,11 +177,24 @@ uint32_t Server::LineBaud() const {
 }
 
 void Server::Dispatch(const zframe::Frame& request, bool udp, const sockaddr_in& from) {
-  // On a serial line the module hears only frames sent at its own rate.
-  if (!udp && LineBaud() != module_.ActiveBaud()) return;
+  // Every module hears the frame; only the one at its address answers. The
+  // converter behind UDP passes a frame to the line at the rate it is set to,
+  // so there every module hears it.
+  const uint32_t lineBaud = udp ? 0 : LineBaud();
+  for (size_t i = 0; i < line_.size(); ++i) {
+    Station& station = line_.at(i);
+    // On a serial line a module hears only frames sent at its own rate.
+    if (!udp && lineBaud != station.module.ActiveBaud()) continue;
+    Serve(station, request, udp, from);
+  }
+}
+
+void Server::Serve(Station& station, const zframe::Frame& request, bool udp,
+                   const sockaddr_in& from) {
+  const uint32_t baud = station.module.ActiveBaud();
   int delayMs = 0;
   bool noise = false;
-  const auto reply = ServeFrame(module_, faults_, request, delayMs, noise);
+  const auto reply = ServeFrame(station.module, station.faults, request, delayMs, noise);
   if (!reply) return;
   // When the reply would be due without the wire's time.
   const int64_t due = Now() + int64_t{delayMs} * 1000;
@@ -189,8 +203,7 @@ void Server::Dispatch(const zframe::Frame& request, bool udp, const sockaddr_in&
   if (noise && !udp) bytes.insert(bytes.begin(), kNoiseByte);
   if (udp || !options_.wireTime) {
     // The converter's datagram leaves once both frames have crossed its line.
-    const int64_t wire =
-        options_.wireTime ? zframe::WireMicros(2 * zframe::kFrameSize, module_.ActiveBaud()) : 0;
+    const int64_t wire = options_.wireTime ? zframe::WireMicros(2 * zframe::kFrameSize, baud) : 0;
     if (noise && udp) pending_.push_back(Pending{due + wire, udp, from, {kNoiseByte}});
     pending_.push_back(Pending{due + wire, udp, from, std::move(bytes)});
     return;
@@ -198,7 +211,7 @@ void Server::Dispatch(const zframe::Frame& request, bool udp, const sockaddr_in&
   // On the line the request has taken its own wire time to arrive; after the
   // turnaround each byte of the answer is there once its ten bits have passed.
   for (size_t i = 0; i < bytes.size(); ++i) {
-    const int64_t wire = zframe::WireMicros(zframe::kFrameSize + 1 + i, module_.ActiveBaud());
+    const int64_t wire = zframe::WireMicros(zframe::kFrameSize + 1 + i, baud);
     pending_.push_back(Pending{due + wire, false, from, {bytes[i]}});
   }
 }
@@ -207,8 +220,12 @@ void Server::OnPtyReadable() {
   uint8_t buf[256];
   const ssize_t n = read(master_, buf, sizeof buf);
   const int64_t now = Now();
-  // Silence of 3.5 characters ends a frame; at least 1 ms for the scheduler's sake.
-  assembler_.SetGap(std::max<int64_t>(zframe::SilenceGapMicros(module_.ActiveBaud()), 1000));
+  // Silence of 3.5 characters at the line's rate ends a frame (at the first
+  // module's rate while the line is at none of the nine); at least 1 ms for
+  // the scheduler's sake.
+  const uint32_t lineBaud = LineBaud();
+  const uint32_t gapBaud = lineBaud != 0 ? lineBaud : line_.at(0).module.ActiveBaud();
+  assembler_.SetGap(std::max<int64_t>(zframe::SilenceGapMicros(gapBaud), 1000));
   // An echoing two-wire adapter hands back everything sent, before any reply.
   if (options_.echo && n > 0 && write(master_, buf, static_cast<size_t>(n)) < 0) {
     texts::SayError(texts::kPtyWrite, errno);

@@ -1,4 +1,4 @@
-// Serves the virtual module over a pseudo-terminal and over UDP, with the
+// Serves the virtual modules of one line over a pseudo-terminal and over UDP, with the
 // console on standard input (and optionally a named pipe).
 #pragma once
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "simulator/Console.h"
-#include "simulator/Module.h"
+#include "simulator/Line.h"
+#include "simulator/LineConsole.h"
 #include "simulator/ServeFrame.h"
 #include "wire/Frame.h"
 
@@ -27,7 +27,7 @@ struct ServerOptions {
 
 class Server {
  public:
-  Server(Module& module, Faults& faults, ServerOptions options);
+  Server(Line& line, ServerOptions options);
   ~Server();
   // Opens the pty and the UDP socket and prints where they are; false on failure.
   bool Open();
@@ -50,12 +50,14 @@ class Server {
   bool OnConsoleReadable(int fd, std::string& buffer);
   void Dispatch(const zframe::Frame& request, bool udp, const sockaddr_in& from);
   void FlushDue();
+  // The rate the pseudo-terminal is set to; 0 when it is none of the nine.
   uint32_t LineBaud() const;
+  // Serves one request frame as one module of the line.
+  void Serve(Station& station, const zframe::Frame& request, bool udp, const sockaddr_in& from);
 
-  Module& module_;
-  Faults& faults_;
+  Line& line_;
   ServerOptions options_;
-  Console console_;
+  LineConsole console_;
   int master_ = -1, slave_ = -1, udp_ = -1, pipe_ = -1;
   std::string slavePath_;
   zframe::Assembler assembler_{0};

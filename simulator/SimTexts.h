@@ -8,12 +8,20 @@ namespace qr360sim::texts {
 
 inline constexpr const char* kUsage =
     "použití: qr360-sim [--state SOUBOR] [--link CESTA] [--udp ADRESA:PORT | --no-udp]\n"
+    "                   [--modules N | --module ADRESA[:RYCHLOST] ...]\n"
     "                   [--console ROURA] [--wire-time] [--echo]\n"
     "  --state SOUBOR     konfigurační paměť modulu (EEPROM); chybí-li, vznikne s\n"
     "                     hodnotami z výroby (výchozí qr360-sim.state)\n"
     "  --link CESTA       symbolický odkaz na pseudoterminál, např. pro drivers.ini\n"
     "  --udp ADRESA:PORT  kde naslouchá LAN konvertor (výchozí 127.0.0.1:5000)\n"
     "  --no-udp           bez LAN konvertoru\n"
+    "  --modules N        N modulů na jednom vedení (1 až 256), každý se svou pamětí\n"
+    "                     ve stavovém souboru; nový modul dostane adresu podle pořadí\n"
+    "                     (1..N), jediný modul adresu z výroby 0\n"
+    "  --module ADRESA[:RYCHLOST]\n"
+    "                     modul na vedení s touto adresou (a rychlostí v Bd, jinak\n"
+    "                     s rychlostí ze své paměti); pro každý další modul znovu,\n"
+    "                     každý na jiné adrese\n"
     "  --console ROURA    pojmenovaná roura čtená jako druhá konzole\n"
     "  --wire-time        na pty přijde první bajt odpovědi po době přenosu dotazu\n"
     "                     a obratu modulu, zbytek tempem vedení; přes UDP přijde\n"
@@ -34,6 +42,12 @@ std::string ActiveLine(int address, unsigned baud);  // "adresa 12, 57600 Bd"
 void SayError(const std::string& what, int error);
 inline constexpr const char* kBadUdp = "--udp čeká ADRESA:PORT, například 127.0.0.1:5000: ";
 inline constexpr const char* kBadOption = "neznámá volba: ";
+inline constexpr const char* kBadModules = "--modules čeká počet modulů 1 až 256: ";
+inline constexpr const char* kBadModule =
+    "--module čeká ADRESA[:RYCHLOST], adresu 0 až 255 a rychlost 600 až 115200 Bd, "
+    "například 12:57600: ";
+inline constexpr const char* kModulesAndModule = "--modules a --module nelze použít spolu";
+inline constexpr const char* kSameAddress = "dva moduly na stejné adrese: ";
 inline const std::string kStateFile = "stavový soubor ";
 inline const std::string kNoPty = "pseudoterminál nelze vytvořit";
 inline const std::string kNoLink = "odkaz nelze vytvořit: ";

@@ -1,9 +1,13 @@
 // qr360-sim: a virtual QR-360 module on a pseudo-terminal and on UDP.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "simulator/Line.h"
 #include "simulator/Server.h"
 #include "simulator/SimTexts.h"
 #include "simulator/StateFile.h"
@@ -20,6 +24,9 @@ void Usage(std::FILE* to) {
 int main(int argc, char** argv) {
   qr360sim::ServerOptions options;
   std::string statePath = "qr360-sim.state";
+  size_t count = 1;
+  bool countGiven = false;
+  std::vector<qr360sim::ModuleSpec> specs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -40,6 +47,23 @@ int main(int argc, char** argv) {
       options.udpPort = -1;
     } else if (arg == "--console" && hasValue) {
       options.consolePipe = argv[++i];
+    } else if (arg == "--modules" && hasValue) {
+      const std::string v = argv[++i];
+      const auto n = qr360sim::ParseModuleCount(v);
+      if (!n) {
+        std::fprintf(stderr, "qr360-sim: %s%s\n", qr360sim::texts::kBadModules, v.c_str());
+        return 2;
+      }
+      count = *n;
+      countGiven = true;
+    } else if (arg == "--module" && hasValue) {
+      const std::string v = argv[++i];
+      const auto spec = qr360sim::ParseModuleSpec(v);
+      if (!spec) {
+        std::fprintf(stderr, "qr360-sim: %s%s\n", qr360sim::texts::kBadModule, v.c_str());
+        return 2;
+      }
+      specs.push_back(*spec);
     } else if (arg == "--wire-time") {
       options.wireTime = true;
     } else if (arg == "--echo") {
@@ -54,20 +78,46 @@ int main(int argc, char** argv) {
     }
   }
 
-  qr360sim::Memory memory;
+  if (countGiven && !specs.empty()) {
+    std::fprintf(stderr, "qr360-sim: %s\n", qr360sim::texts::kModulesAndModule);
+    return 2;
+  }
+  if (!specs.empty()) count = specs.size();
+  std::set<int> addresses;
+  for (const auto& spec : specs) {
+    if (!addresses.insert(spec.address).second) {
+      std::fprintf(stderr, "qr360-sim: %s%d\n", qr360sim::texts::kSameAddress, spec.address);
+      return 2;
+    }
+  }
+
+  // The memories of the file, those of modules beyond the line's kept as they are.
+  std::vector<qr360sim::Memory> stored;
   errno = 0;  // stays 0 where the file is there but its content is not a memory
-  if (!qr360sim::LoadOrCreateState(statePath, memory)) {
+  if (!qr360sim::LoadStates(statePath, stored)) {
     qr360sim::texts::SayError(qr360sim::texts::kStateFile + statePath + " nelze použít", errno);
     return 1;
   }
-  qr360sim::Module module(memory);
-  module.onMemoryChanged = [&statePath](const qr360sim::Memory& m) {
-    if (!qr360sim::SaveState(statePath, m)) {
-      qr360sim::texts::SayError(qr360sim::texts::kStateFile + statePath + " nelze zapsat", errno);
-    }
+  const auto memories = qr360sim::LineMemories(stored, count, specs);
+  // The file as the module's memory is written: "nelze zapsat" ("cannot write") on failure.
+  const auto save = [&statePath, &stored](const char* failure = " nelze zapsat") {
+    if (qr360sim::SaveStates(statePath, stored)) return true;
+    qr360sim::texts::SayError(qr360sim::texts::kStateFile + statePath + failure, errno);
+    return false;
   };
-  qr360sim::Faults faults;
-  qr360sim::Server server(module, faults, options);
+  const std::vector<qr360sim::Memory> before = stored;
+  stored.resize(std::max(stored.size(), memories.size()));
+  std::copy(memories.begin(), memories.end(), stored.begin());
+  // A new file, a new module or an address from the command line is kept at once.
+  if (stored != before && !save(" nelze použít")) return 1;
+  qr360sim::Line line(memories);
+  for (size_t i = 0; i < line.size(); ++i) {
+    line.at(i).module.onMemoryChanged = [&stored, &save, i](const qr360sim::Memory& m) {
+      stored[i] = m;
+      save();
+    };
+  }
+  qr360sim::Server server(line, options);
   if (!server.Open()) return 1;
   server.Run();
   return 0;
