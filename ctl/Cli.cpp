@@ -10,6 +10,7 @@
 #include "ctl/ExitCode.h"
 #include "session/CommandLine.h"
 #include "session/ConnectionOptions.h"
+#include "session/InputList.h"
 #include "session/SessionTexts.h"
 
 namespace {
@@ -108,7 +109,7 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   parser.addOption(helpOption);
   parser.addOption({QStringLiteral("json"), help::kOptJson});
   parser.addOption({QStringLiteral("retries"), help::kOptRetries, QStringLiteral("N")});
-  AddConnectionOptions(parser);
+  AddConnectionOptions(parser, command->addressList);
   if (command->addOptions) command->addOptions(parser);
   parser.addPositionalArgument(command->words.join(u' '), QString());
   if (!command->arguments.isEmpty()) parser.addPositionalArgument(command->arguments, QString());
@@ -143,7 +144,18 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
   }
 
   QString error;
-  const auto connection = SettingsFor(settings, ConnectionArgsOf(parser), error);
+  ConnectionArgs connectionArgs = ConnectionArgsOf(parser);
+  std::vector<uint8_t> addresses;
+  if (command->addressList && IsAddressList(connectionArgs.address)) {
+    const auto list = ParseAddressList(connectionArgs.address, error);
+    if (!list) {
+      err << error << Qt::endl;
+      return exitcode::kUsage;
+    }
+    addresses = *list;
+    connectionArgs.address = QString::number(addresses.front());
+  }
+  const auto connection = SettingsFor(settings, connectionArgs, error);
   if (!connection) {
     err << error << Qt::endl;
     return exitcode::kUsage;
@@ -154,6 +166,7 @@ int RunCommandLine(const QStringList& arguments, const TData& settings, QTextStr
                          .retries = retries,
                          .settings = settings,
                          .connection = *connection,
+                         .addresses = addresses,
                          .out = out,
                          .err = err};
   return command->run(context);

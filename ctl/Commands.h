@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <vector>
 
 #include "common/Dekl.h"
 #include "connection/ConnectionSettings.h"
@@ -21,6 +22,9 @@ struct CommandContext {
   int retries = 0;                // --retries: repeats of an exchange that got no good answer
   TData settings;                 // the settings file's connection
   ConnectionSettings connection;  // the settings with the connection options over them
+  // --address given as a list ("1,5,12-14") to a command that takes one; the
+  // connection's address is then the list's first. Empty otherwise.
+  std::vector<uint8_t> addresses;
   QTextStream& out;
   QTextStream& err;
 };
@@ -31,6 +35,7 @@ struct Command {
   QString arguments;  // the positional arguments as --help shows them
   std::function<void(QCommandLineParser&)> addOptions;
   std::function<int(CommandContext&)> run;
+  bool addressList = false;  // --address may be a list of modules (CommandContext::addresses)
 };
 
 const std::vector<Command>& Commands();

@@ -38,8 +38,10 @@ void AddOptions(QCommandLineParser& p) {
 }
 
 QJsonObject SampleJson(const QDateTime& time, int64_t elapsedMs, const WatchSample& s,
-                       const WatchColumns& c, const QString& errorText) {
+                       const WatchColumns& c, const QString& errorText,
+                       std::optional<uint8_t> address = std::nullopt) {
   QJsonObject o{{"time", IsoLocalTime(time)}, {"elapsedMs", static_cast<qint64>(elapsedMs)}};
+  if (address) o.insert("address", *address);
   if (s.status != 0) {
     o.insert("error", errorText);
     return o;
@@ -102,6 +104,105 @@ std::optional<WatchPlan> PlanOf(CommandContext& c) {
   return plan;
 }
 
+// One module of a watch of several: its target, counts, units and last status.
+struct WatchedModule {
+  ModuleTarget target;
+  ExchangeStats stats;
+  WatchColumns columns;
+  bool unitsKnown = false;
+  uint8_t lastStatus = 0;
+};
+
+// The units of the channels read agree with the CSV header's.
+bool SameUnits(const WatchColumns& a, const WatchColumns& header) {
+  for (int ch = 0; ch < kInputChannels; ++ch)
+    if (HasChannel(header.channels, ch) && a.units[ch] != header.units[ch]) return false;
+  return true;
+}
+
+// The watch of the modules of an address list: each tick reads them in turn,
+// a row for each; a module that fails (its units too, until it answers) does
+// not hold up the others.
+int WatchModules(CommandContext& c, const WatchPlan& plan, DeferredCsvFile& csv) {
+  const bool toCsv = c.parser.isSet("csv");
+  Session s(c.settings, c.retries);
+  QString message;
+  if (!s.OpenInterface(c.connection, message)) {
+    c.err << message << Qt::endl;
+    return exitcode::kConnection;
+  }
+  const uint8_t kind = s.Data().InterfaceKind;
+  std::vector<WatchedModule> modules(c.addresses.size());
+  for (size_t i = 0; i < modules.size(); ++i) {
+    modules[i].target = s.Target();
+    modules[i].target.address = c.addresses[i];
+  }
+  // The CSV's units are those of the first module that gives them at the start.
+  const WatchedModule* first = nullptr;
+  for (WatchedModule& m : modules) {
+    m.lastStatus = ReadWatchUnits(m.target, m.stats, plan.channels, m.columns);
+    m.unitsKnown = m.lastStatus == 0;
+    if (m.unitsKnown && !first) first = &m;
+  }
+  if (!first) return ReportStatus(c, s, modules.front().lastStatus);
+  WatchColumns header = first->columns;
+  header.address = true;
+  csv.SetHeader(WatchCsvHeader(plan.dialect, header));
+  TCsvClock clock;
+
+  Interrupt interrupt;
+  QElapsedTimer since;
+  since.start();
+  TickSchedule schedule(0, int64_t{plan.intervalMs} * 1000);
+  bool csvFailed = false;
+  for (int tick = 0; !csvFailed && (plan.count < 0 || tick < plan.count); ++tick) {
+    for (WatchedModule& m : modules) {
+      const QDateTime now = QDateTime::currentDateTime();
+      const int64_t elapsed = since.elapsed();
+      WatchSample sample;
+      if (!m.unitsKnown) {
+        sample.status = ReadWatchUnits(m.target, m.stats, plan.channels, m.columns);
+        m.unitsKnown = sample.status == 0;
+      }
+      if (m.unitsKnown) sample = ReadWatchSample(m.target, m.stats, plan.channels);
+      m.lastStatus = sample.status;
+      const QString errorText = sample.status ? StatusLine(kind, sample.status) : QString();
+      WatchRow row{now.toMSecsSinceEpoch(), elapsed,  m.target.address, sample.values, sample.din,
+                   sample.statusRegister,   errorText};
+      // A column holds one unit: a module that reads another gives its row without values.
+      if (sample.status == 0 && !SameUnits(m.columns, header)) row.error = kUnitsDiffer;
+      if (toCsv && !csv.Add(WatchCsvRow(plan.dialect, header, row, clock),
+                            sample.status == 0 || IsModuleStatus(sample.status))) {
+        csvFailed = true;
+        break;
+      }
+      if (c.json) {
+        c.out << QJsonDocument(
+                     SampleJson(now, elapsed, sample, m.columns, errorText, m.target.address))
+                     .toJson(QJsonDocument::Compact)
+              << Qt::endl;
+      } else {
+        c.out << WatchLine(now, sample, m.columns, errorText, QLocale(), m.target.address)
+              << Qt::endl;
+      }
+    }
+    if (csvFailed || (plan.count >= 0 && tick + 1 >= plan.count)) break;
+    if (interrupt.WaitMicros(schedule.WaitAfterTick(since.nsecsElapsed() / 1000))) break;
+  }
+  for (const WatchedModule& m : modules)
+    c.err << kSummaryModule.arg(m.target.address) << WatchSummary(m.stats, kind);
+  if (csvFailed) {
+    c.err << kCannotWrite << PathWithReason(csv.Path(), csv.Reason()) << Qt::endl;
+    return exitcode::kUsage;
+  }
+  if (toCsv && !csv.Opened()) c.err << kCsvNotWritten << csv.Path() << Qt::endl;
+  c.err.flush();
+  // The exit code of the first module whose last tick failed, with its status text.
+  for (const WatchedModule& m : modules)
+    if (m.lastStatus != 0) return ReportStatus(c, s, m.lastStatus);
+  return exitcode::kOk;
+}
+
 int Watch(CommandContext& c) {
   const auto plan = PlanOf(c);
   if (!plan) return exitcode::kUsage;
@@ -112,6 +213,7 @@ int Watch(CommandContext& c) {
     c.err << kCannotWrite << PathWithReason(csv.Path(), unwritable) << Qt::endl;
     return exitcode::kUsage;
   }
+  if (!c.addresses.empty()) return WatchModules(c, *plan, csv);
 
   Session s(c.settings, c.retries);
   if (!ConnectOrReport(s, c)) return exitcode::kConnection;
@@ -136,7 +238,7 @@ int Watch(CommandContext& c) {
     const WatchSample sample = ReadWatchSample(target, stats, plan->channels);
     lastStatus = sample.status;
     const QString errorText = sample.status ? StatusLine(kind, sample.status) : QString();
-    const WatchRow row{now.toMSecsSinceEpoch(), elapsed,  sample.values, sample.din,
+    const WatchRow row{now.toMSecsSinceEpoch(), elapsed,  std::nullopt, sample.values, sample.din,
                        sample.statusRegister,   errorText};
     // The file is made when the module has answered, whatever its answer.
     if (toCsv && !csv.Add(WatchCsvRow(plan->dialect, columns, row, clock),
@@ -169,5 +271,5 @@ int Watch(CommandContext& c) {
 }  // namespace
 
 std::vector<Command> WatchCommands() {
-  return {{{"watch"}, help::kWatch, {}, AddOptions, Watch}};
+  return {{{"watch"}, help::kWatch, {}, AddOptions, Watch, true}};
 }

@@ -66,7 +66,9 @@ inline const QString kOptWithCalibration =
 // watch.
 inline const QString kWatch = QStringLiteral(
     "Sleduje analogové vstupy, interní teplotu, digitální vstupy a status registr. Řádek "
-    "nebo řádek CSV za každé čtení, hodnoty s jednotkou. Ctrl-C sledování ukončí a vypíše souhrn.");
+    "nebo řádek CSV za každé čtení, hodnoty s jednotkou. Ctrl-C sledování ukončí a vypíše souhrn. "
+    "--address se seznamem (1,5,12-14) čte při každém čtení moduly v pořadí seznamu, řádek za "
+    "každý modul.");
 inline const QString kOptInterval = QStringLiteral("Perioda čtení v ms (500).");
 inline const QString kOptCount = QStringLiteral("Počet čtení.");
 inline const QString kOptOnce = QStringLiteral("Jedno čtení.");

@@ -159,6 +159,10 @@ inline const QString kAppendWithoutCsv = QStringLiteral("--append patří k --cs
 inline const QString kCsvNotWritten =
     QStringLiteral("Soubor CSV nezapsán, modul na žádné čtení neodpověděl: ");
 inline const QString kWatchTemperature = QStringLiteral("teplota");
+inline const QString kWatchAddress = QStringLiteral("adresa %1");
+inline const QString kSummaryModule = QStringLiteral("Modul na adrese %1:\n");
+inline const QString kUnitsDiffer = QStringLiteral(
+    "Jednotky vstupů se liší od záhlaví souboru CSV (jiný rozsah než u prvního modulu)");
 inline const QString kSummarySent = QStringLiteral("Požadavků odesláno: %1\n");
 inline const QString kSummaryAnswered = QStringLiteral("Odpovědí: %1\n");
 inline const QString kSummaryRefused = QStringLiteral("Z toho odmítnuto modulem: %1\n");

@@ -28,8 +28,9 @@ QString StatusBitsText(uint32_t statusRegister) {
 }
 
 QString WatchLine(const QDateTime& time, const WatchSample& s, const WatchColumns& c,
-                  const QString& errorText, const QLocale& locale) {
-  const QString when = time.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+                  const QString& errorText, const QLocale& locale, std::optional<uint8_t> address) {
+  QString when = time.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+  if (address) when += QStringLiteral("  ") + kWatchAddress.arg(*address, 3);
   if (s.status != 0) return when + QStringLiteral("  ") + errorText;
   QString line = when;
   for (int ch = 0; ch < kAnalogInputCount; ++ch) {

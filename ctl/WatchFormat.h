@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 #include "ctl/ExchangeStats.h"
 #include "ctl/WatchSample.h"
@@ -20,9 +21,11 @@ QString ValueWithUnit(uint32_t raw, const QString& unit, const QLocale& locale);
 // The names of the status register's set bits that have one ("PWR RST").
 QString StatusBitsText(uint32_t statusRegister);
 
-// errorText is the status text of a failed tick (empty when it succeeded).
+// errorText is the status text of a failed tick (empty when it succeeded);
+// address: the module's, after the time, on a line of several modules.
 QString WatchLine(const QDateTime& time, const WatchSample& sample, const WatchColumns& columns,
-                  const QString& errorText, const QLocale& locale);
+                  const QString& errorText, const QLocale& locale,
+                  std::optional<uint8_t> address = std::nullopt);
 
 // Several lines: requests sent, answered, refused by the module, repeats,
 // failures by status text, loss, slowest exchange.

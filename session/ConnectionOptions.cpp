@@ -33,7 +33,7 @@ std::optional<uint16_t> IsaBaseOfText(QString text) {
 
 }  // namespace
 
-void AddConnectionOptions(QCommandLineParser& parser, const QString& addressHelp) {
+void AddConnectionOptions(QCommandLineParser& parser, bool addressList) {
   parser.addOptions({
       {QStringLiteral("interface"), kOptInterface, QStringLiteral("com|isa|pci|usb|lan")},
       {QStringLiteral("port"), kOptPort, QStringLiteral("N")},
@@ -41,8 +41,8 @@ void AddConnectionOptions(QCommandLineParser& parser, const QString& addressHelp
       {QStringLiteral("ip"), kOptIp, QStringLiteral("IP")},
       {QStringLiteral("udp-port"), kOptUdpPort, QStringLiteral("PORT")},
       {QStringLiteral("timeout"), kOptTimeout, QStringLiteral("MS")},
-      {QStringLiteral("address"), addressHelp.isEmpty() ? kOptAddress : addressHelp,
-       QStringLiteral("ADR")},
+      {QStringLiteral("address"), addressList ? kOptAddressList : kOptAddress,
+       addressList ? QStringLiteral("ADR|SEZNAM") : QStringLiteral("ADR")},
       {QStringLiteral("baud"), kOptBaud, QStringLiteral("BD")},
   });
 }

@@ -17,9 +17,9 @@ struct ConnectionArgs {
           baud = {};
 };
 
-// addressHelp: what the help says of --address (one address, or a list where a
-// program reads several modules).
-void AddConnectionOptions(QCommandLineParser& parser, const QString& addressHelp = {});
+// addressList: the help says --address takes a list of modules too (see
+// session/InputList.h); the program then parses it itself.
+void AddConnectionOptions(QCommandLineParser& parser, bool addressList = false);
 ConnectionArgs ConnectionArgsOf(const QCommandLineParser& parser);
 
 // The settings file's connection (the record as the settings were loaded into it).

@@ -28,12 +28,12 @@ inline const QString kOptIp = QStringLiteral("IP adresa konvertoru LAN.");
 inline const QString kOptUdpPort = QStringLiteral("UDP port konvertoru LAN.");
 inline const QString kOptTimeout = QStringLiteral("UDP timeout konvertoru LAN v ms (1 až 65535).");
 inline const QString kOptAddress = QStringLiteral("Adresa modulu 0-255.");
+inline const QString kOptAddressList =
+    QStringLiteral("Adresa modulu 0-255, nebo seznam adres modulů na vedení (1,5,12-14).");
 inline const QString kOptBaud = QStringLiteral("Rychlost v Bd (600 až 115200).");
 
 inline const QString kBadInterface = QStringLiteral("Neplatné rozhraní %1; platná: %2");
 inline const QString kBadAddress = QStringLiteral("Neplatná adresa modulu %1; platná: 0 až 255");
-inline const QString kBadAddressList =
-    QStringLiteral("Neplatný seznam adres %1; adresy jsou 0 až 255, např. 1,5,12-14");
 inline const QString kBadBaud = QStringLiteral("Neplatná rychlost %1; platné: %2");
 inline const QString kBadPort = QStringLiteral("Neplatné číslo portu %1; platná: 1 až 255");
 inline const QString kBadBase =
@@ -48,6 +48,8 @@ inline const QString kBadInterval =
 inline const QString kBadInputs = QStringLiteral("Neplatný seznam vstupů %1; vstupy jsou %2");
 inline const QString kAnalogInputsOnly = QStringLiteral("0 až 5");
 inline const QString kInputsAndTemperature = QStringLiteral("0 až 5 a t");
+inline const QString kBadAddresses =
+    QStringLiteral("Neplatný seznam adres %1; adresy jsou 0 až 255, např. 1,5,12-14");
 
 // Reading a watch CSV.
 inline const QString kNotWatchCsv = QStringLiteral(

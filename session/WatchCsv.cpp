@@ -18,6 +18,7 @@ struct ColumnName {
 };
 const ColumnName kTime{QStringLiteral("time"), QStringLiteral("čas")};
 const ColumnName kElapsed{QStringLiteral("elapsed_ms"), QStringLiteral("uplynulo_ms")};
+const ColumnName kAddress{QStringLiteral("address"), QStringLiteral("adresa")};
 const ColumnName kTemperature{QStringLiteral("temperature"), QStringLiteral("teplota")};
 const ColumnName kDin{QStringLiteral("din"), QStringLiteral("din")};
 const ColumnName kStatus{QStringLiteral("status"), QStringLiteral("stav")};
@@ -35,6 +36,7 @@ QChar DecimalPoint(const CsvDialect& d) {
 
 QString WatchCsvHeader(const CsvDialect& d, const WatchColumns& columns) {
   QStringList f{kTime.In(d), kElapsed.In(d)};
+  if (columns.address) f << kAddress.In(d);
   for (int ch = 0; ch < kInputChannels; ++ch) {
     if (HasChannel(columns.channels, ch))
       f << QStringLiteral("%1 [%2]").arg(ChannelName(d, ch), columns.units[ch]);
@@ -48,6 +50,7 @@ QString WatchCsvRow(const CsvDialect& d, const WatchColumns& columns, const Watc
                     TCsvClock& clock) {
   const bool ok = row.error.isEmpty();
   QStringList f{clock.Time(d, row.wallMs), QString::number(row.elapsedMs)};
+  if (columns.address) f << (row.address ? QString::number(*row.address) : QString());
   for (int ch = 0; ch < kInputChannels; ++ch) {
     if (!HasChannel(columns.channels, ch)) continue;
     f << (ok && HasChannel(row.values.read, ch) ? RawText(row.values.raw[ch], d.locale)
@@ -88,6 +91,7 @@ bool TWatchCsvReader::Start(QString& error) {
     const QString& n = names_[i];
     if (kTime.Is(n)) time_ = i;
     if (kElapsed.Is(n)) elapsed_ = i;
+    if (kAddress.Is(n)) address_ = i;
     if (kDin.Is(n)) din_ = i;
     if (kStatus.Is(n)) status_ = i;
     if (kError.Is(n)) error_ = i;
@@ -99,6 +103,7 @@ bool TWatchCsvReader::Start(QString& error) {
     columns_.units[ch] = m.captured(3);
   }
   if (time_ < 0 || elapsed_ < 0 || error_ < 0) return false;
+  columns_.address = address_ >= 0;
   error.clear();
   return true;
 }
@@ -121,6 +126,12 @@ bool TWatchCsvReader::Next(WatchRow& row, QString& error) {
   bool ok = false;
   row.elapsedMs = f[elapsed_].toLongLong(&ok);
   if (!ok || row.elapsedMs < 0) return bad(kBadElapsed);
+  if (address_ >= 0) {
+    const int address = f[address_].toInt(&ok);
+    if (!ok || address < 0 || address > 255 || f[address_] != QString::number(address))
+      return bad(kBadValue.arg(names_[address_]));
+    row.address = static_cast<uint8_t>(address);
+  }
   // Files written before the column lost the status bar's leading space have it.
   row.error = f[error_].trimmed();
   if (!row.error.isEmpty()) return true;

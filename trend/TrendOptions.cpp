@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include "common/IntegerText.h"
-#include "session/AddressList.h"
 #include "session/CommandLine.h"
 #include "session/ConnectionOptions.h"
 #include "session/InputList.h"
@@ -56,7 +55,7 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
   parser.addOption({QStringLiteral("open"), kOptOpen, QStringLiteral("SOUBOR")});
   parser.addOption({QStringLiteral("interval"), kOptInterval, QStringLiteral("MS")});
   parser.addOption({QStringLiteral("inputs"), kOptInputs, QStringLiteral("SEZNAM")});
-  AddConnectionOptions(parser, kOptAddress);
+  AddConnectionOptions(parser, true);
 
   if (!parser.parse(arguments)) {
     error = ParseErrorText(parser);

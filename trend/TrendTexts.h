@@ -56,9 +56,6 @@ inline const QString kDescription = QStringLiteral(
 inline const QString kOptOpen =
     QStringLiteral("Zobrazí záznam CSV příkazu qr360ctl watch bez připojení k modulu.");
 inline const QString kOptInterval = QStringLiteral("Perioda čtení v ms, od 100 (500).");
-inline const QString kOptAddress = QStringLiteral(
-    "Adresa modulu 0-255, nebo seznam adres modulů na jedné lince, např. 1,5,12-14: "
-    "křivky všech modulů v jednom okně.");
 inline const QString kOptInputs =
     QStringLiteral("Čtené vstupy, např. 0-2,5,t (t = interní teplota; 0,t).");
 inline const QString kNoDisplay = QStringLiteral(

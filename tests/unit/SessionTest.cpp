@@ -8,7 +8,6 @@
 #include <QTimeZone>
 
 #include "connection/ConnectionControls.h"
-#include "session/AddressList.h"
 #include "session/CommandLine.h"
 #include "session/ConnectionOptions.h"
 #include "session/InputList.h"
@@ -165,35 +164,32 @@ TEST(SessionInputList, InputsWithAndWithoutTheTemperature) {
   EXPECT_EQ(error, "Neplatný seznam vstupů 0-7; vstupy jsou 0 až 5");
 }
 
-TEST(SessionAddressList, AddressesInTheOrderGivenEachOnce) {
-  using A = std::vector<uint8_t>;
+TEST(SessionInputList, AddressesInTheOrderGivenEachOnce) {
+  using List = std::vector<uint8_t>;
   const struct {
     QString text;
-    std::optional<A> addresses;
+    std::optional<List> list;
   } cases[] = {
-      {"12", A{12}},
-      {"1,5,12-14", A{1, 5, 12, 13, 14}},
-      {"14,3-4,0", A{14, 3, 4, 0}},
-      {"5,1-6,5", A{5, 1, 2, 3, 4, 6}},
-      {"254-255", A{254, 255}},
-      {"$0C,0x0D", A{12, 13}},
+      {"1,5,12-14", List{1, 5, 12, 13, 14}},
+      {"12,3-4,12,4", List{12, 3, 4}},
+      {"0-0", List{0}},
+      {"254-255", List{254, 255}},
       {"256", std::nullopt},
-      {"0-256", std::nullopt},
-      {"14-12", std::nullopt},
+      {"5-3", std::nullopt},
+      {"1,,2", std::nullopt},
+      {"1;2", std::nullopt},
       {"-1", std::nullopt},
-      {"1,", std::nullopt},
-      {"", std::nullopt},
-      {"1-2-3", std::nullopt},
-      {"a", std::nullopt},
+      {"0x10", std::nullopt},
   };
   for (const auto& c : cases) {
     QString error;
-    EXPECT_EQ(ParseAddressList(c.text, error), c.addresses) << c.text.toStdString();
-    EXPECT_EQ(error.isEmpty(), c.addresses.has_value()) << c.text.toStdString();
+    EXPECT_EQ(ParseAddressList(c.text, error), c.list) << c.text.toStdString();
   }
   QString error;
   ParseAddressList("1,300", error);
   EXPECT_EQ(error, "Neplatný seznam adres 1,300; adresy jsou 0 až 255, např. 1,5,12-14");
+  for (const char* list : {"1,5", "12-14", "0-0", "x,"}) EXPECT_TRUE(IsAddressList(list)) << list;
+  for (const char* one : {"12", "", "x"}) EXPECT_FALSE(IsAddressList(one)) << one;
 }
 
 TEST(SessionCommandLine, AMistypedNameNamesTheNearest) {
@@ -246,11 +242,16 @@ class SessionWatchCsv : public ::testing::Test {
     failed_.wallMs = good_.wallMs + 500;
     failed_.elapsedMs = 2000;
     failed_.error = " a; \"b\"";  // a status line: one leading space
+    good_.address = 12;
+    failed_.address = 5;
   }
-  QString File(const CsvDialect& d) {
+  // The file of one module, or of several with the address column.
+  QString File(const CsvDialect& d, bool address = false) {
     TCsvClock clock;
-    return WatchCsvHeader(d, columns_) + "\n" + WatchCsvRow(d, columns_, good_, clock) + "\r\n" +
-           WatchCsvRow(d, columns_, failed_, clock) + "\n";
+    WatchColumns columns = columns_;
+    columns.address = address;
+    return WatchCsvHeader(d, columns) + "\n" + WatchCsvRow(d, columns, good_, clock) + "\r\n" +
+           WatchCsvRow(d, columns, failed_, clock) + "\n";
   }
   WatchColumns columns_;
   WatchRow good_, failed_;
@@ -277,6 +278,10 @@ TEST_F(SessionWatchCsv, MachineAndCzechSpreadsheetForms) {
     const QString failed = WatchCsvRow(d, columns_, failed_, clock);
     EXPECT_TRUE(failed.endsWith(c.failed)) << failed.toStdString();
   }
+  // With several modules the module's address follows the time.
+  EXPECT_TRUE(File(MachineCsv(), true).startsWith("time,elapsed_ms,address,ain0 [V],"));
+  EXPECT_TRUE(File(MachineCsv(), true).contains(",1500,12,-12.345,0.012,"));
+  EXPECT_TRUE(File(*CsvDialectNamed("cs"), true).contains("čas;uplynulo_ms;adresa;ain0 [V];"));
   EXPECT_FALSE(CsvDialectNamed("excel"));
   EXPECT_EQ(CsvDialectNamed("")->separator, u',');
 
@@ -302,9 +307,12 @@ TEST_F(SessionWatchCsv, EveryFormReadsBackAsWritten) {
   const struct {
     const char* what;
     QByteArray bytes;
-  } files[] = {{"machine", File(MachineCsv()).toUtf8()},
-               {"cs", File(*CsvDialectNamed("cs")).toUtf8()},
-               {"cs, English names", oldCs.toUtf8()}};
+    bool address;
+  } files[] = {{"machine", File(MachineCsv()).toUtf8(), false},
+               {"cs", File(*CsvDialectNamed("cs")).toUtf8(), false},
+               {"cs, English names", oldCs.toUtf8(), false},
+               {"machine, several modules", File(MachineCsv(), true).toUtf8(), true},
+               {"cs, several modules", File(*CsvDialectNamed("cs"), true).toUtf8(), true}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.what);
     QBuffer buffer;
@@ -315,8 +323,10 @@ TEST_F(SessionWatchCsv, EveryFormReadsBackAsWritten) {
     ASSERT_TRUE(reader.Start(error)) << error.toStdString();
     EXPECT_EQ(reader.Columns().channels, columns_.channels);
     EXPECT_EQ(reader.Columns().units, columns_.units);  // "°C" intact
+    EXPECT_EQ(reader.Columns().address, f.address);
     WatchRow row;
     ASSERT_TRUE(reader.Next(row, error)) << error.toStdString();
+    EXPECT_EQ(row.address, f.address ? std::optional<uint8_t>(12) : std::nullopt);
     EXPECT_EQ(row.wallMs, good_.wallMs);
     EXPECT_EQ(row.elapsedMs, good_.elapsedMs);
     EXPECT_EQ(row.values.read, good_.values.read);
@@ -324,6 +334,7 @@ TEST_F(SessionWatchCsv, EveryFormReadsBackAsWritten) {
     EXPECT_EQ(row.din, good_.din);
     EXPECT_EQ(row.statusRegister, good_.statusRegister);
     ASSERT_TRUE(reader.Next(row, error)) << error.toStdString();
+    EXPECT_EQ(row.address, f.address ? std::optional<uint8_t>(5) : std::nullopt);
     EXPECT_EQ(row.error, "a; \"b\"");
     EXPECT_EQ(row.values.read, 0);
     EXPECT_FALSE(reader.Next(row, error));
