@@ -3,11 +3,18 @@
 #include <algorithm>
 
 TModuleStores::TModuleStores(std::vector<uint8_t> addresses) : addresses_(std::move(addresses)) {
-  if (addresses_.empty()) addresses_.push_back(0);
   TrendStoreLimits limits;
-  limits.memoryChunks = std::max(1, limits.memoryChunks / static_cast<int>(addresses_.size()));
+  limits.memoryChunks =
+      std::max(1, limits.memoryChunks / std::max(1, static_cast<int>(addresses_.size())));
   for (size_t i = 0; i < addresses_.size(); ++i)
     stores_.push_back(std::make_unique<TSampleStore>(limits));
+}
+
+TSampleStore& TModuleStores::Add(uint8_t address) {
+  addresses_.push_back(address);
+  stores_.push_back(std::make_unique<TSampleStore>());
+  stores_.back()->SetStartWallMs(startWallMs_);
+  return *stores_.back();
 }
 
 TSampleStore* TModuleStores::Of(uint8_t address) {
@@ -57,6 +64,7 @@ ChannelSet TModuleStores::RecordedChannels() const {
 }
 
 void TModuleStores::SetStartWallMs(int64_t ms) {
+  startWallMs_ = ms;
   for (auto& s : stores_) s->SetStartWallMs(ms);
 }
 

@@ -12,9 +12,11 @@
 
 class TModuleStores {
  public:
-  // addresses: the modules, at least one. The stores share the memory that
-  // one store keeps in memory: each keeps its share of the chunks.
+  // addresses: the modules (none: they come with Add). The stores share the
+  // memory that one store keeps in memory: each keeps its share of the chunks.
   explicit TModuleStores(std::vector<uint8_t> addresses = {0});
+  // A module more, at the end (a recording's, as its rows name it).
+  TSampleStore& Add(uint8_t address);
 
   const std::vector<uint8_t>& Addresses() const { return addresses_; }
   // Whether the stores are those of several modules (whose curves carry the
@@ -37,11 +39,12 @@ class TModuleStores {
   int64_t LastMs() const;
   ChannelSet RecordedChannels() const;
   void SetStartWallMs(int64_t ms);
-  int64_t StartWallMs() const { return stores_.front()->StartWallMs(); }
+  int64_t StartWallMs() const { return startWallMs_; }
   // Every module's next sample begins a run of its own.
   void BeginRun();
 
  private:
   std::vector<uint8_t> addresses_;
   std::vector<std::unique_ptr<TSampleStore>> stores_;
+  int64_t startWallMs_ = 0;
 };

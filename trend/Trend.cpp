@@ -225,8 +225,8 @@ std::unique_ptr<TModuleStores> TForm16::ReadRecording(const QString& path, QStri
     error = CannotReadText(path);
     return nullptr;
   }
-  auto stores = std::make_unique<TModuleStores>();
-  if (!ReadWatchCsv(file, stores->At(0), error)) return nullptr;
+  auto stores = std::make_unique<TModuleStores>(std::vector<uint8_t>{});
+  if (!ReadWatchCsv(file, *stores, error)) return nullptr;
   return stores;
 }
 
@@ -491,7 +491,7 @@ bool TForm16::ExportCsv(const QString& path) {
   const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
   CheckedSaveFile file(path);
   const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text) &&
-                  WriteTrendCsv(stores_->At(0), file) && file.commit();
+                  WriteTrendCsv(*stores_, file) && file.commit();
   SetPanel(kMessagePanel, ok ? kSaved + path : kCannotWrite + PathWithReason(path, file.Refusal()));
   return ok;
 }

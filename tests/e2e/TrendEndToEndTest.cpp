@@ -208,6 +208,18 @@ TEST_F(TrendLineEndToEnd, ASilencedModuleGapsItsOwnCurvesOnly) {
   EXPECT_EQ(curves.Lines(0, 1).size(), 2u);  // the module at 5: before and after its silence
   EXPECT_EQ(curves.Lines(0, 2).size(), 1u);
   EXPECT_EQ(curves.Find(0, 1)->name, "5: Vstup 0");
+
+  // The export has the address column; opened, each module has its store again.
+  const QString path = tmp_.filePath("line.csv");
+  ASSERT_TRUE(window_->ExportCsv(path));
+  QString error;
+  const auto opened = TForm16::ReadRecording(path, error);
+  ASSERT_TRUE(opened) << qPrintable(error);
+  EXPECT_EQ(opened->Addresses(), (std::vector<uint8_t>{1, 5, 12}));
+  for (const uint8_t address : {1, 5, 12}) {
+    EXPECT_EQ(opened->Of(address)->Count(), At(address).Count()) << int(address);
+    EXPECT_EQ(opened->Of(address)->FailedCount(), At(address).FailedCount()) << int(address);
+  }
 }
 
 }  // namespace

@@ -219,7 +219,9 @@ TEST_F(TrendWindow, ModulesOfALineHaveTheirOwnCurvesGapsAndNames) {
     }
     form_.TickArrived(at12);
     form_.TickArrived(at5);
-    if (t == 2'000) EXPECT_EQ(Panel(form_, 0), " Adresa 5: Modul neodpovídá");
+    if (t == 2'000) {
+      EXPECT_EQ(Panel(form_, 0), " Adresa 5: Modul neodpovídá");
+    }
   }
   form_.Refresh();
   EXPECT_EQ(Panel(form_, 0), " V pořádku");
