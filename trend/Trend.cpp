@@ -359,10 +359,9 @@ void TForm16::Update(bool everything) {
       const TSampleStore& store = stores_->At(m);
       for (int ch = 0; ch < kInputChannels; ++ch) {
         if (!HasChannel(shown, ch)) continue;
-        curves.curves.push_back(
-            ChartCurve{m, ch, CurveName(ch, stores_->Addresses()[m], several), store.Unit(ch),
-                       several ? TTrendChart::CurveColor(m, ch) : TTrendChart::ChannelColor(ch),
-                       store.Trace(ch, from, to, width)});
+        curves.curves.push_back(ChartCurve{m, ch, CurveName(ch, stores_->Addresses()[m], several),
+                                           store.Unit(ch), TTrendChart::CurveColor(m, ch),
+                                           store.Trace(ch, from, to, width)});
       }
       tracedCounts_.push_back(store.Count());
     }
@@ -387,7 +386,8 @@ bool TForm16::TracedAll(int64_t toMs) const {
   for (int m = 0; m < stores_->Size(); ++m) {
     const TSampleStore& store = stores_->At(m);
     const int64_t traced = tracedCounts_[m];
-    if (store.Count() != traced && store.At(traced).elapsedMs <= toMs) return false;
+    if (store.Count() == traced) continue;
+    if (store.Count() < traced || store.At(traced).elapsedMs <= toMs) return false;
   }
   return true;
 }
@@ -436,9 +436,7 @@ void TForm16::ShowStatistics(const std::vector<std::array<SpanStats, kInputChann
           StringGrid1->setItem(row, col, item);
         }
         item->setText(cells.value(col));
-        if (col == 0)
-          item->setForeground(several ? TTrendChart::CurveColor(m, ch)
-                                      : TTrendChart::ChannelColor(ch));
+        if (col == 0) item->setForeground(TTrendChart::CurveColor(m, ch));
       }
       ++row;
     }

@@ -204,7 +204,7 @@ TEST_F(TrendWindow, AFailedTickIsAGapInTheCurveAndItsTextInTheStatusBar) {
 // fails gaps its own curves only, and the status bar names it.
 TEST_F(TrendWindow, ModulesOfALineHaveTheirOwnCurvesGapsAndNames) {
   form_.ReadModules({12, 5});
-  EXPECT_TRUE(form_.windowTitle().endsWith(" – moduly na adresách 12, 5"))
+  EXPECT_TRUE(form_.windowTitle().endsWith(" – Moduly na adresách 12, 5"))
       << qPrintable(form_.windowTitle());
   for (int64_t t = 0; t <= 5'000; t += 100) {
     TrendTick at12 = Tick(t, 20000);
