@@ -59,5 +59,8 @@ inline const QString kBadRow = QStringLiteral("Řádek %1: %2");
 inline const QString kBadFieldCount = QStringLiteral("jiný počet polí než v záhlaví");
 inline const QString kBadTime = QStringLiteral("neplatný čas");
 inline const QString kBadElapsed = QStringLiteral("neplatný elapsed_ms");
+// A row of a module whose units are not the header's (a column holds one unit).
+inline const QString kUnitsDiffer = QStringLiteral(
+    "Jednotky vstupů se liší od záhlaví souboru CSV (jiný rozsah než u prvního modulu)");
 inline const QString kBadValue = QStringLiteral("neplatná hodnota ve sloupci %1");
 }  // namespace texts::session

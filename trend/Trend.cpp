@@ -26,6 +26,7 @@
 #include "connection/ConnectionSettings.h"
 #include "connection/InicializaceTexts.h"
 #include "session/Intervals.h"
+#include "trend/ModuleNames.h"
 #include "trend/TrendChart.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendTexts.h"
@@ -77,7 +78,7 @@ int64_t RecordedPeriodMs(const TSampleStore& store) {
 }  // namespace
 
 TForm16::TForm16(const TrendSettings& options, QWidget* parent)
-    : QMainWindow(parent), store_(std::make_unique<TSampleStore>()) {
+    : QMainWindow(parent), stores_(std::make_unique<TModuleStores>()) {
   setObjectName(QStringLiteral("Form16"));
   setWindowTitle(kCaption);
   resize(1000, 660);
@@ -191,16 +192,27 @@ TForm16::TForm16(const TrendSettings& options, QWidget* parent)
 
 TForm16::~TForm16() = default;  // the poller closes the connection on its thread
 
-void TForm16::Connect(const TData& settings, const ConnectionSettings& connection) {
+void TForm16::Connect(const TData& settings, const ConnectionSettings& connection,
+                      const std::vector<uint8_t>& addresses) {
   address_ = QString::number(connection.moduleAddress);
+  if (addresses.size() > 1) ReadModules(addresses);
   SetPanel(kStatusPanel, u' ' + texts::init::kInitRunning);
-  poller_ = std::make_unique<TTrendPoller>(settings, connection, this,
+  poller_ = std::make_unique<TTrendPoller>(settings, connection, addresses, this,
                                            [this](const TrendTick& t) { TickArrived(t); });
   connect(SpinBox1, &QSpinBox::valueChanged, this, [this](int ms) { poller_->SetInterval(ms); });
   poller_->Start(SpinBox1->value(), Shown());
 }
 
-std::unique_ptr<TSampleStore> TForm16::ReadRecording(const QString& path, QString& error) {
+void TForm16::ReadModules(const std::vector<uint8_t>& addresses) {
+  stores_ = std::make_unique<TModuleStores>(addresses);
+  failing_.clear();
+  tracedCounts_.clear();
+  source_ = kModulesAtAddresses.arg(AddressesText(addresses));
+  setWindowTitle(kCaption + QStringLiteral(" – ") + source_);
+  Refresh();
+}
+
+std::unique_ptr<TModuleStores> TForm16::ReadRecording(const QString& path, QString& error) {
   // Only a regular file: a FIFO without a writer would hang the program, and
   // a device such as /dev/zero would never end.
   const QFileInfo info(path);
@@ -213,24 +225,24 @@ std::unique_ptr<TSampleStore> TForm16::ReadRecording(const QString& path, QStrin
     error = CannotReadText(path);
     return nullptr;
   }
-  auto store = std::make_unique<TSampleStore>();
-  if (!ReadWatchCsv(file, *store, error)) return nullptr;
-  return store;
+  auto stores = std::make_unique<TModuleStores>(std::vector<uint8_t>{});
+  if (!ReadWatchCsv(file, *stores, error)) return nullptr;
+  return stores;
 }
 
 bool TForm16::Open(const QString& path, QString& error) {
-  auto store = ReadRecording(path, error);
-  if (!store) return false;
-  ShowRecording(std::move(store), path);
+  auto stores = ReadRecording(path, error);
+  if (!stores) return false;
+  ShowRecording(std::move(stores), path);
   return true;
 }
 
-void TForm16::ShowRecording(std::unique_ptr<TSampleStore> store, const QString& path) {
-  store_ = std::move(store);
+void TForm16::ShowRecording(std::unique_ptr<TModuleStores> stores, const QString& path) {
+  stores_ = std::move(stores);
   recorded_ = true;
   source_ = QFileInfo(path).fileName();
   setWindowTitle(kCaption + QStringLiteral(" – ") + source_);
-  const ChannelSet present = store_->RecordedChannels();
+  const ChannelSet present = stores_->RecordedChannels();
   for (int ch = 0; ch < kInputChannels; ++ch) {
     const QSignalBlocker block(CheckBoxes[ch]);
     CheckBoxes[ch]->setEnabled(HasChannel(present, ch));
@@ -238,14 +250,14 @@ void TForm16::ShowRecording(std::unique_ptr<TSampleStore> store, const QString& 
   }
   // The period the file was recorded at, whatever it was.
   SpinBox1->setMinimum(1);
-  if (const int64_t period = RecordedPeriodMs(*store_); period > 0)
+  if (const int64_t period = RecordedPeriodMs(stores_->At(0)); period > 0)
     SpinBox1->setValue(static_cast<int>(std::min<int64_t>(period, SpinBox1->maximum())));
   SpinBox1->setEnabled(false);
   Button1->setEnabled(false);
   // The file is the record, with the digital inputs and the status register
   // that an export would leave out.
   Button3->setEnabled(false);
-  view_.Show(store_->FirstMs(), store_->LastMs());
+  view_.Show(stores_->FirstMs(), stores_->LastMs());
   Refresh();
 }
 
@@ -265,26 +277,28 @@ void TForm16::ChannelsChanged() {
   if (Shown() == 0) {
     nothingTicked_ = true;
   } else if (std::exchange(nothingTicked_, false) && !recorded_) {
-    store_->BeginRun();
+    stores_->BeginRun();
   }
   Refresh();
 }
 
 int64_t TForm16::Latest() const {
-  return store_->Count() > 0 ? store_->LastMs() : 0;
+  return stores_->Count() > 0 ? stores_->LastMs() : 0;
 }
 
 void TForm16::TickArrived(const TrendTick& tick) {
   if (recorded_) return;
-  if (store_->Count() == 0) store_->SetStartWallMs(tick.wallMs - tick.elapsedMs);
+  TSampleStore* store = stores_->For(tick.address);
+  if (store == nullptr) return;
+  if (stores_->Count() == 0) stores_->SetStartWallMs(tick.wallMs - tick.elapsedMs);
   for (int ch = 0; ch < kInputChannels; ++ch) {
-    if (HasChannel(tick.unitsRead, ch)) store_->SetUnit(ch, tick.units[ch]);
+    if (HasChannel(tick.unitsRead, ch)) store->SetUnit(ch, tick.units[ch]);
   }
   if (!tick.ident.isEmpty()) {
     setWindowTitle(kCaption + QStringLiteral(" – ") + tick.ident.simplified());
     source_ = kModuleAtAddress.arg(tick.ident.simplified(), address_);
   }
-  SetPanel(kStatusPanel, tick.statusLine);
+  SetPanel(kStatusPanel, StatusAfter(tick));
   if (tick.channels != 0) {
     TrendSample s;
     s.elapsedMs = tick.elapsedMs;
@@ -293,11 +307,26 @@ void TForm16::TickArrived(const TrendTick& tick) {
     if (tick.status == 0) {
       s.raw = tick.raw;
     } else {
-      s.status = store_->StatusNumber(tick.statusLine);
+      s.status = store->StatusNumber(tick.statusLine);
     }
-    store_->Append(s);
+    store->Append(s);
   }
   ScheduleRefresh();
+}
+
+QString TForm16::StatusAfter(const TrendTick& tick) {
+  // No connection concerns every module: its message as it is.
+  if (!stores_->Several() || tick.status == kNoConnection) return tick.statusLine;
+  if (tick.status != 0) {
+    failing_[tick.address] = tick.statusLine;
+  } else {
+    failing_.erase(tick.address);
+  }
+  std::vector<std::pair<uint8_t, QString>> failing;
+  for (const uint8_t a : stores_->Addresses()) {
+    if (const auto it = failing_.find(a); it != failing_.end()) failing.push_back(*it);
+  }
+  return failing.empty() ? tick.statusLine : FailingModulesLine(failing);
 }
 
 void TForm16::ScheduleRefresh() {
@@ -318,25 +347,29 @@ void TForm16::Update(bool everything) {
   const int64_t from = view_.From(), to = view_.To();
   // A standing view whose samples are all there already stays as it is.
   const bool same = from == tracedFrom_ && to == tracedTo_ && shown == tracedShown_ &&
-                    width == tracedWidth_ &&
-                    (store_->Count() == tracedCount_ ||
-                     (tracedCount_ >= 0 && store_->At(tracedCount_).elapsedMs > to));
+                    width == tracedWidth_ && TracedAll(to);
   if (!same) {
     ChartCurves curves;
     curves.fromMs = from;
     curves.toMs = to;
-    curves.startWallMs = store_->StartWallMs();
-    curves.shown = shown;
-    for (int ch = 0; ch < kInputChannels; ++ch) {
-      curves.units[ch] = store_->Unit(ch);
-      if (HasChannel(shown, ch)) curves.curves[ch] = store_->Trace(ch, from, to, width);
+    curves.startWallMs = stores_->StartWallMs();
+    const bool several = stores_->Several();
+    tracedCounts_.clear();
+    for (int m = 0; m < stores_->Size(); ++m) {
+      const TSampleStore& store = stores_->At(m);
+      for (int ch = 0; ch < kInputChannels; ++ch) {
+        if (!HasChannel(shown, ch)) continue;
+        curves.curves.push_back(ChartCurve{m, ch, CurveName(ch, stores_->Addresses()[m], several),
+                                           store.Unit(ch), TTrendChart::CurveColor(m, ch),
+                                           store.Trace(ch, from, to, width)});
+      }
+      tracedCounts_.push_back(store.Count());
     }
     Chart1->Show(std::move(curves));
     tracedFrom_ = from;
     tracedTo_ = to;
     tracedShown_ = shown;
     tracedWidth_ = width;
-    tracedCount_ = store_->Count();
   }
   // The numbers follow the ticks less often than the curves: text costs more
   // to lay out than a curve to draw, and nobody reads ten values a second.
@@ -348,49 +381,65 @@ void TForm16::Update(bool everything) {
   ShowState();
 }
 
+bool TForm16::TracedAll(int64_t toMs) const {
+  if (tracedCounts_.size() != static_cast<size_t>(stores_->Size())) return false;
+  for (int m = 0; m < stores_->Size(); ++m) {
+    const TSampleStore& store = stores_->At(m);
+    const int64_t traced = tracedCounts_[m];
+    if (store.Count() == traced) continue;
+    if (store.Count() < traced || store.At(traced).elapsedMs <= toMs) return false;
+  }
+  return true;
+}
+
 void TForm16::ShowNumbers() {
   Timer2->stop();
   sinceNumbers_.start();
   const ChannelSet shown = Shown();
-  std::array<SpanStats, kInputChannels> stats;
-  for (int ch = 0; ch < kInputChannels; ++ch) {
-    if (HasChannel(shown, ch)) stats[ch] = store_->Stats(ch, view_.From(), view_.To());
+  std::vector<std::array<SpanStats, kInputChannels>> stats(stores_->Size());
+  for (int m = 0; m < stores_->Size(); ++m) {
+    for (int ch = 0; ch < kInputChannels; ++ch) {
+      if (HasChannel(shown, ch)) stats[m][ch] = stores_->At(m).Stats(ch, view_.From(), view_.To());
+    }
   }
   ShowStatistics(stats);
-  SetPanel(kSamplesPanel, kSamples.arg(store_->Count()).arg(store_->FailedCount()));
+  SetPanel(kSamplesPanel, kSamples.arg(stores_->Count()).arg(stores_->FailedCount()));
 }
 
-void TForm16::ShowStatistics(const std::array<SpanStats, kInputChannels>& stats) {
+void TForm16::ShowStatistics(const std::vector<std::array<SpanStats, kInputChannels>>& stats) {
   const ChannelSet shown = Shown();
-  StringGrid1->setRowCount(ChannelCount(shown));
+  const bool several = stores_->Several();
+  StringGrid1->setRowCount(ChannelCount(shown) * stores_->Size());
   int row = 0;
-  for (int ch = 0; ch < kInputChannels; ++ch) {
-    if (!HasChannel(shown, ch)) continue;
-    const SpanStats& s = stats[ch];
-    QStringList cells{kChannelNames[ch]};
-    if (s.stats.count > 0) {
-      const int decimals = RawDecimals(s.lastRaw);
-      const QString& unit = store_->Unit(ch);
-      // The last reading exactly as the analog values window shows it; mean
-      // and spread get one decimal more than the readings they come from.
-      cells << WithUnit(RawText(s.lastRaw, QLocale()), unit)
-            << ValueWithUnit(s.stats.min, decimals, unit)
-            << ValueWithUnit(s.stats.max, decimals, unit)
-            << ValueWithUnit(s.stats.mean, decimals + 1, unit)
-            << ValueWithUnit(s.stats.StdDev(), decimals + 1, unit);
-    }
-    for (int col = 0; col < StringGrid1->columnCount(); ++col) {
-      QTableWidgetItem* item = StringGrid1->item(row, col);
-      if (item == nullptr) {
-        item = new QTableWidgetItem();
-        item->setTextAlignment(col == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                        : Qt::AlignRight | Qt::AlignVCenter);
-        StringGrid1->setItem(row, col, item);
+  for (int m = 0; m < stores_->Size(); ++m) {
+    for (int ch = 0; ch < kInputChannels; ++ch) {
+      if (!HasChannel(shown, ch)) continue;
+      const SpanStats& s = stats[m][ch];
+      QStringList cells{CurveName(ch, stores_->Addresses()[m], several)};
+      if (s.stats.count > 0) {
+        const int decimals = RawDecimals(s.lastRaw);
+        const QString& unit = stores_->At(m).Unit(ch);
+        // The last reading exactly as the analog values window shows it; mean
+        // and spread get one decimal more than the readings they come from.
+        cells << WithUnit(RawText(s.lastRaw, QLocale()), unit)
+              << ValueWithUnit(s.stats.min, decimals, unit)
+              << ValueWithUnit(s.stats.max, decimals, unit)
+              << ValueWithUnit(s.stats.mean, decimals + 1, unit)
+              << ValueWithUnit(s.stats.StdDev(), decimals + 1, unit);
       }
-      item->setText(cells.value(col));
-      if (col == 0) item->setForeground(TTrendChart::ChannelColor(ch));
+      for (int col = 0; col < StringGrid1->columnCount(); ++col) {
+        QTableWidgetItem* item = StringGrid1->item(row, col);
+        if (item == nullptr) {
+          item = new QTableWidgetItem();
+          item->setTextAlignment(col == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
+          StringGrid1->setItem(row, col, item);
+        }
+        item->setText(cells.value(col));
+        if (col == 0) item->setForeground(TTrendChart::CurveColor(m, ch));
+      }
+      ++row;
     }
-    ++row;
   }
   const int rows = std::max(1, row);
   StringGrid1->setFixedHeight(StringGrid1->horizontalHeader()->height() +
@@ -440,14 +489,14 @@ bool TForm16::ExportCsv(const QString& path) {
   const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
   CheckedSaveFile file(path);
   const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text) &&
-                  WriteTrendCsv(*store_, file) && file.commit();
+                  WriteTrendCsv(*stores_, file) && file.commit();
   SetPanel(kMessagePanel, ok ? kSaved + path : kCannotWrite + PathWithReason(path, file.Refusal()));
   return ok;
 }
 
 QString TForm16::PngTitle() const {
-  const QDateTime from = QDateTime::fromMSecsSinceEpoch(store_->StartWallMs() + view_.From());
-  const QDateTime to = QDateTime::fromMSecsSinceEpoch(store_->StartWallMs() + view_.To());
+  const QDateTime from = QDateTime::fromMSecsSinceEpoch(stores_->StartWallMs() + view_.From());
+  const QDateTime to = QDateTime::fromMSecsSinceEpoch(stores_->StartWallMs() + view_.To());
   const QString day = QStringLiteral("d.M.yyyy "), time = QStringLiteral("HH:mm:ss");
   const QString span = kRange.arg(from.toString(day + time),
                                   to.toString(from.date() == to.date() ? time : day + time));

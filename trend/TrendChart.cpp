@@ -38,20 +38,19 @@ class TCurveItem : public QGraphicsItem {
     painter->setClipRect(plot);
     painter->setRenderHint(QPainter::Antialiasing);
     const double sx = plot.width() / static_cast<double>(c.toMs - c.fromMs);
-    for (int ch = 0; ch < kInputChannels; ++ch) {
-      if (!HasChannel(c.shown, ch)) continue;
-      const auto [lo, hi] = view_->ValueRange(ch);
+    for (const ChartCurve& curve : c.curves) {
+      const auto [lo, hi] = view_->ValueRange(curve.channel);
       const double sy = hi > lo ? plot.height() / (hi - lo) : 0.0;
       const auto map = [&](const QPointF& p) {
         return QPointF(plot.left() + (p.x() - static_cast<double>(c.fromMs)) * sx,
                        plot.bottom() - (p.y() - lo) * sy);
       };
-      QPen pen(TTrendChart::ChannelColor(ch), 1.5);
+      QPen pen(curve.color, 1.5);
       pen.setCapStyle(Qt::RoundCap);
       painter->setPen(pen);
-      painter->setBrush(TTrendChart::ChannelColor(ch));
+      painter->setBrush(curve.color);
       QPolygonF mapped;
-      for (const TracePolyline& line : c.curves[ch]) {
+      for (const TracePolyline& line : curve.lines) {
         if (line.size() == 1) {  // a single value between gaps: a dot
           painter->drawEllipse(map(line.front()), 1.5, 1.5);
           continue;
@@ -93,18 +92,23 @@ NiceAxis NiceRange(double lo, double hi) {
 }
 
 // Where the newest part of the curves begins: a few points before the end of
-// each shown channel's last polyline (its last column may have changed);
-// nullopt when a channel has no curve to compare.
+// each shown curve's last polyline (its last column may have changed);
+// nullopt when a curve has nothing to compare.
 std::optional<double> NewestPartFrom(const ChartCurves& c) {
   std::optional<double> from;
-  for (int ch = 0; ch < kInputChannels; ++ch) {
-    if (!HasChannel(c.shown, ch)) continue;
-    if (c.curves[ch].empty()) return std::nullopt;
-    const TracePolyline& last = c.curves[ch].back();
+  for (const ChartCurve& curve : c.curves) {
+    if (curve.lines.empty()) return std::nullopt;
+    const TracePolyline& last = curve.lines.back();
     const double x = last[std::max<qsizetype>(0, last.size() - 3)].x();
     from = from ? std::min(*from, x) : x;
   }
   return from;
+}
+
+bool SameCurves(const ChartCurves& a, const ChartCurves& b) {
+  return a.curves.size() == b.curves.size() &&
+         std::equal(a.curves.begin(), a.curves.end(), b.curves.begin(),
+                    [](const ChartCurve& x, const ChartCurve& y) { return x.SameKind(y); });
 }
 
 }  // namespace
@@ -130,17 +134,6 @@ TTrendChart::TTrendChart(QWidget* parent) : QChartView(new QChart(), parent), ch
   chart_->addAxis(left_, Qt::AlignLeft);
   chart_->addAxis(right_, Qt::AlignRight);
   right_->setVisible(false);
-  // Empty series: the legend's entries, in the curves' colours.
-  for (int ch = 0; ch < kInputChannels; ++ch) {
-    auto* s = new QLineSeries(chart_);
-    s->setName(texts::trend::kChannelNames[ch]);
-    s->setColor(ChannelColor(ch));
-    chart_->addSeries(s);
-    s->attachAxis(time_);
-    s->attachAxis(left_);
-    s->setVisible(false);
-    legend_[ch] = s;
-  }
   item_ = new TCurveItem(this, chart_);
   connect(chart_, &QChart::plotAreaChanged, this, [this] {
     item_->PlotChanged();
@@ -153,6 +146,19 @@ TTrendChart::TTrendChart(QWidget* parent) : QChartView(new QChart(), parent), ch
   setFocusPolicy(Qt::StrongFocus);
 }
 
+const ChartCurve* ChartCurves::Find(int channel, int module) const {
+  for (const ChartCurve& c : curves) {
+    if (c.channel == channel && c.module == module) return &c;
+  }
+  return nullptr;
+}
+
+const std::vector<TracePolyline>& ChartCurves::Lines(int channel, int module) const {
+  static const std::vector<TracePolyline> kNone;
+  const ChartCurve* c = Find(channel, module);
+  return c != nullptr ? c->lines : kNone;
+}
+
 QColor TTrendChart::ChannelColor(int channel) {
   static const std::array<QColor, kInputChannels> kColors = {
       QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
@@ -161,8 +167,42 @@ QColor TTrendChart::ChannelColor(int channel) {
   return kColors.at(channel);
 }
 
+QColor TTrendChart::CurveColor(int module, int channel) {
+  // An input keeps its hue on every module, turned a little, at lightness and
+  // saturation of the module's own: the same input of two modules looks akin
+  // and still differs.
+  struct Shade {
+    int hue;
+    double lightness, saturation;
+  };
+  static const std::array<Shade, 8> kShades = {{{0, 0.0, 1.0},
+                                                {10, 0.22, 0.85},
+                                                {-10, -0.16, 1.0},
+                                                {20, 0.36, 0.7},
+                                                {-20, -0.26, 0.8},
+                                                {5, 0.48, 0.55},
+                                                {-5, 0.12, 0.45},
+                                                {15, -0.08, 0.6}}};
+  const QColor base = ChannelColor(channel);
+  if (module <= 0) return base;
+  const Shade& s = kShades[static_cast<size_t>(module) % kShades.size()];
+  // Beyond the shades, a turn of the hue of its own for each round.
+  const int round = module / static_cast<int>(kShades.size());
+  const int hue = base.hslHue() < 0 ? -1 : (base.hslHue() + s.hue + 40 * round + 360) % 360;
+  // Too light or too dark, the other way: no two shades meet at a limit.
+  double l = base.lightnessF() + s.lightness;
+  if (l < 0.08 || l > 0.88) l = base.lightnessF() - s.lightness;
+  l = std::clamp(l, 0.08, 0.88);
+  // A grey has no hue: its modules differ in lightness alone.
+  const double sat = hue < 0 ? 0.0 : std::clamp(base.hslSaturationF() * s.saturation, 0.0, 1.0);
+  return QColor::fromHslF(hue < 0 ? -1.0f : static_cast<float>(hue) / 360.0f,
+                          static_cast<float>(sat), static_cast<float>(l));
+}
+
 bool TTrendChart::OnRightAxis(int channel) const {
-  return channel == kTemperatureChannel && (curves_.shown & ~(1u << kTemperatureChannel)) != 0;
+  return channel == kTemperatureChannel &&
+         std::any_of(curves_.curves.begin(), curves_.curves.end(),
+                     [](const ChartCurve& c) { return c.channel != kTemperatureChannel; });
 }
 
 std::pair<double, double> TTrendChart::ValueRange(int channel) const {
@@ -193,33 +233,45 @@ void TTrendChart::Show(ChartCurves curves) {
   double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
   QStringList leftUnits;
   QString rightUnit;
-  for (int ch = 0; ch < kInputChannels; ++ch) {
-    const bool shown = HasChannel(curves_.shown, ch);
-    QLineSeries* s = legend_[ch];
-    const QString& unit = curves_.units[ch];
-    const int side = OnRightAxis(ch) ? 1 : 0;
-    QValueAxis* axis = side ? right_ : left_;
-    // The legend is laid out anew on every change: change it only when it differs.
-    const QString name = texts::trend::kChannelNames[ch] +
-                         (unit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(unit));
-    if (s->name() != name) s->setName(name);
-    if (shown && !s->attachedAxes().contains(axis)) {
-      for (QAbstractAxis* a : s->attachedAxes()) {
-        if (a != time_) s->detachAxis(a);
-      }
-      s->attachAxis(axis);
-    }
+  // One empty series per curve: the legend's entries, in the curves' colours.
+  while (legend_.size() < curves_.curves.size()) {
+    auto* s = new QLineSeries(chart_);
+    chart_->addSeries(s);
+    s->attachAxis(time_);
+    s->attachAxis(left_);
+    s->setVisible(false);
+    for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(false);
+    legend_.push_back(s);
+  }
+  for (size_t i = 0; i < legend_.size(); ++i) {
+    QLineSeries* s = legend_[i];
+    const bool shown = i < curves_.curves.size();
     if (s->isVisible() != shown) {
       s->setVisible(shown);
       for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(shown);
     }
     if (!shown) continue;
+    const ChartCurve& curve = curves_.curves[i];
+    const QString& unit = curve.unit;
+    const int side = OnRightAxis(curve.channel) ? 1 : 0;
+    QValueAxis* axis = side ? right_ : left_;
+    // The legend is laid out anew on every change: change it only when it differs.
+    const QString name =
+        curve.name + (unit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(unit));
+    if (s->name() != name) s->setName(name);
+    if (s->color() != curve.color) s->setColor(curve.color);
+    if (!s->attachedAxes().contains(axis)) {
+      for (QAbstractAxis* a : s->attachedAxes()) {
+        if (a != time_) s->detachAxis(a);
+      }
+      s->attachAxis(axis);
+    }
     if (side) {
       rightUnit = unit;
     } else if (!unit.isEmpty() && !leftUnits.contains(unit)) {
       leftUnits << unit;
     }
-    for (const TracePolyline& line : curves_.curves[ch]) {
+    for (const TracePolyline& line : curve.lines) {
       for (const QPointF& p : line) {
         if (p.x() < curves_.fromMs || p.x() > curves_.toMs) continue;
         lo[side] = std::min(lo[side], p.y());
@@ -239,14 +291,16 @@ void TTrendChart::Show(ChartCurves curves) {
   if (left_->titleText() != leftTitle) left_->setTitleText(leftTitle);
   if (right_->titleText() != rightUnit) right_->setTitleText(rightUnit);
   const bool rightShown =
-      OnRightAxis(kTemperatureChannel) && HasChannel(curves_.shown, kTemperatureChannel);
+      OnRightAxis(kTemperatureChannel) &&
+      std::any_of(curves_.curves.begin(), curves_.curves.end(),
+                  [](const ChartCurve& c) { return c.channel == kTemperatureChannel; });
   if (right_->isVisible() != rightShown) right_->setVisible(rightShown);
 
   // Between two steps of a live range only the newest samples are new: the
   // rest of the picture stays, and only the strip they fall into is painted.
   const std::optional<double> oldEnd = NewestPartFrom(before);
   const bool sameFrame = before.fromMs == curves_.fromMs && before.toMs == curves_.toMs &&
-                         before.shown == curves_.shown && before.units == curves_.units &&
+                         SameCurves(before, curves_) &&
                          ranges[0] == std::pair(left_->min(), left_->max()) &&
                          ranges[1] == std::pair(right_->min(), right_->max());
   if (!sameFrame || !oldEnd) {

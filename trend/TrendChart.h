@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QChartView>
+#include <QColor>
 #include <array>
 #include <vector>
 
@@ -16,14 +17,31 @@ class QRubberBand;
 class QValueAxis;
 class TCurveItem;
 
+// One curve: an input of a module, named in the legend (with its unit) and
+// drawn in its own colour.
+struct ChartCurve {
+  int module = 0;  // which of the modules read, in their order
+  int channel = 0;
+  QString name;  // without the unit
+  QString unit;
+  QColor color;
+  std::vector<TracePolyline> lines;
+  bool SameKind(const ChartCurve& o) const {
+    return module == o.module && channel == o.channel && name == o.name && unit == o.unit &&
+           color == o.color;
+  }
+};
+
 // What the chart shows: the time range (elapsed ms of the run, placed on the
-// clock by the run's start) and the curves of the shown channels.
+// clock by the run's start) and the shown curves, in the legend's order.
 struct ChartCurves {
   int64_t fromMs = 0, toMs = 1;
   int64_t startWallMs = 0;
-  ChannelSet shown = 0;
-  std::array<std::vector<TracePolyline>, kInputChannels> curves;
-  std::array<QString, kInputChannels> units;
+  std::vector<ChartCurve> curves;
+  // The curve of a module's channel; null when it is not shown.
+  const ChartCurve* Find(int channel, int module = 0) const;
+  // The lines of a module's channel, none when it is not shown.
+  const std::vector<TracePolyline>& Lines(int channel, int module = 0) const;
 };
 
 class TTrendChart : public QChartView {
@@ -41,10 +59,14 @@ class TTrendChart : public QChartView {
   double TimeAt(const QPoint& viewPos) const;
   // The value range of the axis that a channel is drawn against.
   std::pair<double, double> ValueRange(int channel) const;
+  // Whether a channel is drawn against the right axis: the temperature beside inputs.
+  bool OnRightAxis(int channel) const;
   // The chart as a picture with the title above it.
   QPixmap GrabWithTitle(const QString& title);
-  // The channel's colour in the curves and the legend.
+  // The channel's colour in the curves and the legend: of the first module,
+  // and of the module-th of several, each (module, channel) its own.
   static QColor ChannelColor(int channel);
+  static QColor CurveColor(int module, int channel);
 
  signals:
   void ZoomAroundRequested(double anchorMs, double factor);
@@ -59,14 +81,13 @@ class TTrendChart : public QChartView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  bool OnRightAxis(int channel) const;
   QRect PlotRectInView() const;
 
   QChart* chart_;
   QCategoryAxis* time_;  // elapsed time on the wall clock, in ms since the epoch
   QValueAxis* left_;
   QValueAxis* right_;
-  std::array<QLineSeries*, kInputChannels> legend_{};
+  std::vector<QLineSeries*> legend_;  // the legend's entries, one per curve shown
   TCurveItem* item_;
   ChartCurves curves_;
   QRubberBand* band_;

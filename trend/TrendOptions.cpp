@@ -55,7 +55,7 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
   parser.addOption({QStringLiteral("open"), kOptOpen, QStringLiteral("SOUBOR")});
   parser.addOption({QStringLiteral("interval"), kOptInterval, QStringLiteral("MS")});
   parser.addOption({QStringLiteral("inputs"), kOptInputs, QStringLiteral("SEZNAM")});
-  AddConnectionOptions(parser);
+  AddConnectionOptions(parser, true);
 
   if (!parser.parse(arguments)) {
     error = ParseErrorText(parser);
@@ -91,7 +91,14 @@ std::optional<TrendCommandLine> ParseTrendCommandLine(const QStringList& argumen
     line.settings.channels = *set;
   }
   line.openPath = parser.value("open");
-  const auto connection = SettingsFor(settings, ConnectionArgsOf(parser), error);
+  ConnectionArgs args = ConnectionArgsOf(parser);
+  if (IsAddressList(args.address)) {
+    const auto addresses = ParseAddressList(args.address, error);
+    if (!addresses) return std::nullopt;
+    args.address = QString::number(addresses->front());
+    if (addresses->size() > 1) line.addresses = *addresses;
+  }
+  const auto connection = SettingsFor(settings, args, error);
   if (!connection) return std::nullopt;
   line.connection = *connection;
   return line;

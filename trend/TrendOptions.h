@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "common/Dekl.h"
 #include "connection/ConnectionSettings.h"
@@ -25,6 +26,9 @@ struct TrendCommandLine {
   QString openPath;  // --open FILE: no connection
   TrendSettings settings;
   ConnectionSettings connection;
+  // --address with a list of several: the modules read in turn, the first
+  // also the connection's address. Empty for one module.
+  std::vector<uint8_t> addresses;
 };
 
 // arguments as QCoreApplication::arguments() gives them. nullopt with the

@@ -20,3 +20,23 @@ TrendTick TTrendPoll::Tick(const ModuleTarget& target, ChannelSet channels) {
   for (int ch = 0; ch < kInputChannels; ++ch) t.units[ch] = reading_.Unit(ch);
   return t;
 }
+
+TTrendLinePoll::TTrendLinePoll(std::vector<uint8_t> addresses)
+    : addresses_(std::move(addresses)), polls_(addresses_.size()) {}
+
+std::vector<TrendTick> TTrendLinePoll::Tick(const ModuleTarget& line, ChannelSet channels,
+                                            const TrendClock& now) {
+  std::vector<TrendTick> ticks;
+  ticks.reserve(addresses_.size());
+  for (size_t i = 0; i < addresses_.size(); ++i) {
+    ModuleTarget target = line;
+    target.address = addresses_[i];
+    const auto [elapsed, wall] = now();
+    TrendTick t = polls_[i].Tick(target, channels);
+    t.address = addresses_[i];
+    t.elapsedMs = elapsed;
+    t.wallMs = wall;
+    ticks.push_back(std::move(t));
+  }
+  return ticks;
+}

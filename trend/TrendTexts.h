@@ -9,6 +9,12 @@ inline const QString kCaption = QStringLiteral("Trend analogových vstupů");
 // The module's identification, its address.
 inline const QString kModuleAtAddress = QStringLiteral("%1, adresa %2");
 inline const QString kRange = QStringLiteral("%1 až %2");
+// A line of several modules: the window's title and the PNG's, a curve's
+// name ("12: Vstup 0"), and which modules fail in the status bar.
+inline const QString kModulesAtAddresses = QStringLiteral("Moduly na adresách %1");
+inline const QString kCurveOfModule = QStringLiteral("%1: %2");
+inline const QString kFailingAddress = QStringLiteral("adresa %1: %2");
+inline const QString kFailingAddresses = QStringLiteral("adresy %1: %2");
 inline const std::array<QString, 7> kChannelNames = {
     QStringLiteral("Vstup 0"),        QStringLiteral("Vstup 1"), QStringLiteral("Vstup 2"),
     QStringLiteral("Vstup 3"),        QStringLiteral("Vstup 4"), QStringLiteral("Vstup 5"),

@@ -12,8 +12,11 @@ namespace {
 constexpr int64_t kConnectRetryMs = 1000;
 }  // namespace
 
-TTrendWorker::TTrendWorker(const TData& settings, const ConnectionSettings& connection, Sink sink)
-    : settings_(settings), connection_(connection), sink_(std::move(sink)) {}
+TTrendWorker::TTrendWorker(const TData& settings, const ConnectionSettings& connection,
+                           std::vector<uint8_t> addresses, Sink sink)
+    : settings_(settings), connection_(connection), sink_(std::move(sink)) {
+  if (addresses.size() > 1) line_.emplace(std::move(addresses));
+}
 
 TTrendWorker::~TTrendWorker() = default;
 
@@ -51,8 +54,12 @@ bool TTrendWorker::Connect(TrendTick& tick) {
   QString message;
   // The driver says on standard error why it cannot open the interface (a
   // port that another program holds); the status bar shows it too.
-  const QString reason =
-      LastLine(CaptureStandardError([&] { connected_ = session_->Connect(connection_, message); }));
+  // A line of several modules opens the interface only: each module answers
+  // or not on its own ticks, and none keeps the others from being read.
+  const QString reason = LastLine(CaptureStandardError([&] {
+    connected_ = line_ ? session_->OpenInterface(connection_, message)
+                       : session_->Connect(connection_, message);
+  }));
   if (!connected_) {
     session_.reset();
     tick.status = kNoConnection;
@@ -61,7 +68,7 @@ bool TTrendWorker::Connect(TrendTick& tick) {
     tick.channels = channels_;
     return false;
   }
-  tick.ident = session_->Data().ModuleIdent;
+  if (!line_) tick.ident = session_->Data().ModuleIdent;
   return true;
 }
 
@@ -71,12 +78,19 @@ void TTrendWorker::Tick() {
   tick.elapsedMs = since_.elapsed();
   tick.wallMs = QDateTime::currentMSecsSinceEpoch();
   if (!connected_ && !Connect(tick)) {
-    if (tick.status != 0) sink_(tick);  // an attempt failed: a gap and its message
+    if (tick.status != 0) Emit(tick);  // an attempt failed: a gap and its message
     return;
   }
   if (channels_ == 0) {
     tick.statusLine = texts::status::kEmpty;
-    sink_(tick);  // connected; nothing to read
+    Emit(tick);  // connected; nothing to read
+    return;
+  }
+  if (line_) {
+    const auto now = [this] {
+      return std::pair(since_.elapsed(), QDateTime::currentMSecsSinceEpoch());
+    };
+    for (const TrendTick& t : line_->Tick(session_->Target(), channels_, now)) sink_(t);
     return;
   }
   const QString ident = tick.ident;
@@ -85,15 +99,32 @@ void TTrendWorker::Tick() {
   tick.elapsedMs = elapsed;
   tick.wallMs = wall;
   tick.ident = ident;
+  tick.address = connection_.moduleAddress;
   sink_(tick);
 }
 
+void TTrendWorker::Emit(const TrendTick& tick) {
+  if (!line_) {
+    TrendTick t = tick;
+    t.address = connection_.moduleAddress;
+    sink_(t);
+    return;
+  }
+  for (const uint8_t address : line_->Addresses()) {
+    TrendTick t = tick;
+    t.address = address;
+    sink_(t);
+  }
+}
+
 TTrendPoller::TTrendPoller(const TData& settings, const ConnectionSettings& connection,
-                           QObject* receiver, std::function<void(const TrendTick&)> onTick)
-    : worker_(new TTrendWorker(settings, connection, [receiver, onTick](const TrendTick& tick) {
-        QMetaObject::invokeMethod(
-            receiver, [onTick, tick] { onTick(tick); }, Qt::QueuedConnection);
-      })) {
+                           std::vector<uint8_t> addresses, QObject* receiver,
+                           std::function<void(const TrendTick&)> onTick)
+    : worker_(new TTrendWorker(
+          settings, connection, std::move(addresses), [receiver, onTick](const TrendTick& tick) {
+            QMetaObject::invokeMethod(
+                receiver, [onTick, tick] { onTick(tick); }, Qt::QueuedConnection);
+          })) {
   worker_->moveToThread(&thread_);
   thread_.setObjectName(QStringLiteral("qr360-trend polling"));
   thread_.start();

@@ -23,7 +23,10 @@ class TTrendWorker : public QObject {
   Q_OBJECT
  public:
   using Sink = std::function<void(const TrendTick&)>;
-  TTrendWorker(const TData& settings, const ConnectionSettings& connection, Sink sink);
+  // addresses: the modules of a line of several, read in turn; empty (or one)
+  // for the module of the connection alone.
+  TTrendWorker(const TData& settings, const ConnectionSettings& connection,
+               std::vector<uint8_t> addresses, Sink sink);
   ~TTrendWorker() override;
 
   void Start(int intervalMs, ChannelSet channels);
@@ -35,6 +38,8 @@ class TTrendWorker : public QObject {
  private:
   void Tick();
   bool Connect(TrendTick& tick);
+  // A tick of each module of the line, or its failed connection.
+  void Emit(const TrendTick& tick);
 
   TData settings_;
   ConnectionSettings connection_;
@@ -43,6 +48,7 @@ class TTrendWorker : public QObject {
   bool connected_ = false;
   int64_t lastAttemptMs_ = 0;
   TTrendPoll poll_;
+  std::optional<TTrendLinePoll> line_;  // several modules
   ChannelSet channels_ = 0;
   QTimer* timer_ = nullptr;
   QElapsedTimer since_;
@@ -53,7 +59,8 @@ class TTrendWorker : public QObject {
 class TTrendPoller {
  public:
   // Ticks are handed to onTick on receiver's thread (the window's).
-  TTrendPoller(const TData& settings, const ConnectionSettings& connection, QObject* receiver,
+  TTrendPoller(const TData& settings, const ConnectionSettings& connection,
+               std::vector<uint8_t> addresses, QObject* receiver,
                std::function<void(const TrendTick&)> onTick);
   ~TTrendPoller();
   TTrendPoller(const TTrendPoller&) = delete;

@@ -56,8 +56,8 @@ std::optional<int> Answered(const ReadLine& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TerminationSignals termination;           // before the polling thread starts
-  std::unique_ptr<TSampleStore> recording;  // --open's file, read before a display is needed
+  TerminationSignals termination;            // before the polling thread starts
+  std::unique_ptr<TModuleStores> recording;  // --open's file, read before a display is needed
   {
     // The command line first without a display, which the help, the version
     // and a bad option need none of; options of QApplication's own wait for it.
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   } else {
-    window.Connect(r.settings, r.line->connection);
+    window.Connect(r.settings, r.line->connection, r.line->addresses);
   }
   window.show();
   return QApplication::exec();

@@ -1,5 +1,6 @@
 // qr360-trend's window polling qr360-sim over its pseudo-terminal through the
-// real driver library on its own thread; the console plays the outside world.
+// real driver library on its own thread, one module or a line of three; the
+// console plays the outside world.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <map>
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SimulatorTest.h"
@@ -102,7 +105,7 @@ TEST_F(TrendEndToEnd, AnUnansweredRequestIsAGapAndTheExportReadsBackAsWatchCsv) 
 
   window_->Refresh();
   for (int ch : {0, kTemperatureChannel}) {
-    const auto& lines = window_->Chart()->Curves().curves[ch];
+    const auto& lines = window_->Chart()->Curves().Lines(ch);
     ASSERT_EQ(lines.size(), 2u) << ch;
     EXPECT_LT(lines[0].back().x(), gapMs);
     EXPECT_GT(lines[1].front().x(), gapMs);
@@ -138,7 +141,8 @@ TEST_F(TrendEndToEnd, ABusyPortsReasonShowsInTheStatusBar) {
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
   window_ = std::make_unique<TForm16>(TrendSettings{100, kInput0AndTemperature, 60'000});
-  window_->Connect(data_, ConnectionSettings{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4});
+  window_->Connect(data_,
+                   ConnectionSettings{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4});
   const auto status = [&] { return window_->findChild<QLabel*>("StatusBar1Panel0")->text(); };
   EXPECT_TRUE(QTest::qWaitFor([&] { return status().contains(u'('); }, 5'000));
   EXPECT_EQ(status(), " Chyba inicializace připojení - Rozhraní nelze otevřít (" +
@@ -147,6 +151,75 @@ TEST_F(TrendEndToEnd, ABusyPortsReasonShowsInTheStatusBar) {
   close(holder);
   ASSERT_EQ(sim_.Command("volt 0 1"), "ok");
   EXPECT_TRUE(QTest::qWaitFor([&] { return Holds(window_->Store(), 1.0); }, 10'000));
+}
+
+// Three modules on one line: each its own curves; one silenced gaps only
+// its own, the status bar names it, and it goes on when it answers again.
+class TrendLineEndToEnd : public SimulatorTest {
+ protected:
+  TrendLineEndToEnd() : SimulatorTest({"--module", "1", "--module", "5", "--module", "12"}) {}
+  void TearDown() override {
+    window_.reset();
+    SimulatorTest::TearDown();
+  }
+  const TSampleStore& At(uint8_t address) { return *window_->Stores().Of(address); }
+  // Whether each module of the line has a value of input 0 after index `after`.
+  bool EachReadSince(const std::map<uint8_t, int64_t>& after) {
+    return std::all_of(after.begin(), after.end(), [&](const auto& a) {
+      const TSampleStore& s = At(a.first);
+      return s.Count() > a.second + 2 && s.Last()->Ok();
+    });
+  }
+  std::unique_ptr<TForm16> window_;
+};
+
+TEST_F(TrendLineEndToEnd, ASilencedModuleGapsItsOwnCurvesOnly) {
+  for (const char* c : {"@1 volt 0 1", "@5 volt 0 2", "@12 volt 0 3"})
+    ASSERT_EQ(sim_.Command(c), "ok");
+  window_ = std::make_unique<TForm16>(TrendSettings{100, kInput0AndTemperature, 60'000});
+  window_->Connect(data_,
+                   ConnectionSettings{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4},
+                   {1, 5, 12});
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return EachReadSince({{1, 0}, {5, 0}, {12, 0}}); }, 10'000));
+  for (const auto& [address, volts] : {std::pair<uint8_t, double>{1, 1.0}, {5, 2.0}, {12, 3.0}}) {
+    EXPECT_EQ(RawValue(At(address).Last()->raw[0]), volts) << int(address);
+    EXPECT_EQ(At(address).Unit(0), "V");
+  }
+
+  ASSERT_EQ(sim_.Command("@5 silent on"), "ok");
+  const auto panel = [&] { return window_->findChild<QLabel*>("StatusBar1Panel0")->text(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return At(5).FailedCount() >= 3; }, 10'000));
+  EXPECT_EQ(panel(), " Adresa 5: Modul neodpovídá");
+  const std::map<uint8_t, int64_t> silenced{{1, At(1).Count()}, {12, At(12).Count()}};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return EachReadSince(silenced); }, 10'000));
+  EXPECT_EQ(At(1).FailedCount(), 0);
+  EXPECT_EQ(At(12).FailedCount(), 0);
+  EXPECT_EQ(At(5).StatusText(At(5).Last()->status), " Modul neodpovídá");
+
+  ASSERT_EQ(sim_.Command("@5 silent off"), "ok");
+  const int64_t back = At(5).Count();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return EachReadSince({{5, back}}); }, 10'000));
+  EXPECT_EQ(RawValue(At(5).Last()->raw[0]), 2.0);
+  window_->Refresh();
+  EXPECT_EQ(panel(), " V pořádku");
+  const ChartCurves& curves = window_->Chart()->Curves();
+  EXPECT_EQ(curves.Lines(0, 0).size(), 1u);  // the module at 1
+  EXPECT_EQ(curves.Lines(0, 1).size(), 2u);  // the module at 5: before and after its silence
+  EXPECT_EQ(curves.Lines(0, 2).size(), 1u);
+  EXPECT_EQ(curves.Find(0, 1)->name, "5: Vstup 0");
+
+  // The export has the address column; opened, each module has its store again.
+  const QString path = tmp_.filePath("line.csv");
+  ASSERT_TRUE(window_->ExportCsv(path));
+  QString error;
+  const auto opened = TForm16::ReadRecording(path, error);
+  ASSERT_TRUE(opened) << qPrintable(error);
+  EXPECT_EQ(opened->Addresses(), (std::vector<uint8_t>{1, 5, 12}));
+  for (const uint8_t address : {1, 5, 12}) {
+    EXPECT_EQ(opened->Of(address)->Count(), At(address).Count()) << int(address);
+    EXPECT_EQ(opened->Of(address)->FailedCount(), At(address).FailedCount()) << int(address);
+  }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
       SaveLiveWindows(*data, [&dir](QWidget& w, const char* name) { return Save(w, dir, name); });
   const bool calibration = SaveCalibration(session, data, dir);
   main.close();  // saves the settings and shuts the driver down
-  const bool trend =
-      SaveTrendWindow([&dir](QWidget& w, const char* name) { return Save(w, dir, name); });
+  const auto saveTo = [&dir](QWidget& w, const char* name) { return Save(w, dir, name); };
+  const bool trend = SaveTrendWindow(saveTo) && SaveTrendLineWindow(saveTo);
   return settings && live && calibration && trend ? 0 : 1;
 }

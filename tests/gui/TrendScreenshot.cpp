@@ -49,3 +49,45 @@ bool SaveTrendWindow(const std::function<bool(QWidget&, const char* name)>& save
   window.Refresh();
   return save(window, "trend-window");
 }
+
+bool SaveTrendLineWindow(const std::function<bool(QWidget&, const char* name)>& save) {
+  constexpr ChannelSet kChannels = 1 | 1 << kTemperatureChannel;
+  TForm16 window(TrendSettings{500, kChannels, 300'000});
+  window.ReadModules({1, 12});
+  window.resize(900, 600);
+  window.show();
+  QApplication::processEvents();
+  const int64_t start = QDateTime::currentMSecsSinceEpoch() - 300'000;
+  for (int64_t t = 0; t <= 300'000; t += 500) {
+    for (const uint8_t address : {1, 12}) {
+      TrendTick tick;
+      tick.address = address;
+      tick.elapsedMs = t + (address == 12 ? 40 : 0);  // read after the first
+      tick.wallMs = start + tick.elapsedMs;
+      tick.channels = kChannels;
+      if (t == 0) {
+        tick.unitsRead = kChannels;
+        tick.units[0] = QStringLiteral("mA");
+        tick.units[kTemperatureChannel] = QStringLiteral("°C");
+      }
+      const double s = t / 1000.0;
+      if (address == 12 && t >= 180'000 && t < 190'000) {  // silent for ten seconds
+        tick.status = 1;
+        tick.statusLine = QStringLiteral(" Modul neodpovídá");
+      } else if (address == 1) {
+        tick.statusLine = QStringLiteral(" V pořádku");
+        // The loop trimmed from 11.2 mA to 12 mA at 90 s, settling.
+        const double value = s < 90 ? 11.2 : 12.0 - 0.8 * std::exp(-(s - 90) / 15.0);
+        tick.raw[0] = Word(value + 0.003 * std::sin(s * 1.7), 3);
+        tick.raw[kTemperatureChannel] = Word(24.1 + 0.5 * (1 - std::exp(-s / 120.0)), 1);
+      } else {
+        tick.statusLine = QStringLiteral(" V pořádku");
+        tick.raw[0] = Word(7.85 + 0.004 * std::sin(s * 2.3), 3);
+        tick.raw[kTemperatureChannel] = Word(26.3 - 0.3 * (1 - std::exp(-s / 200.0)), 1);
+      }
+      window.TickArrived(tick);
+    }
+  }
+  window.Refresh();
+  return save(window, "trend-line-window");
+}

@@ -9,3 +9,8 @@ class QWidget;
 // adjusted and settling, a slowly warming module, two seconds without an
 // answer) and saves it through `save`.
 bool SaveTrendWindow(const std::function<bool(QWidget&, const char* name)>& save);
+
+// The trend of a line of two modules (addresses 1 and 12): the same input of
+// each, a 4–20 mA loop being adjusted on one while the other holds steady and
+// falls silent for ten seconds.
+bool SaveTrendLineWindow(const std::function<bool(QWidget&, const char* name)>& save);

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <set>
 
 #include "tests/support/QtPrinters.h"
 #include "trend/Trend.h"
@@ -114,7 +115,7 @@ TEST_F(TrendWindow, TicksAloneBringCurvesAndNumbersUpToDate) {
       << Cell(form_, 0, 1).toStdString();
   EXPECT_EQ(Cell(form_, 0, 2), "1,0000 V");
   EXPECT_EQ(Panel(form_, 1), "Vzorků: 31, chybných: 0");
-  EXPECT_EQ(form_.Chart()->Curves().curves[0].back().back().x(), 3'000);
+  EXPECT_EQ(form_.Chart()->Curves().Lines(0).back().back().x(), 3'000);
 }
 
 TEST_F(TrendWindow, PaintedStripByStripTheChartIsWhatAWholePaintGives) {
@@ -135,7 +136,7 @@ TEST_F(TrendWindow, PaintedStripByStripTheChartIsWhatAWholePaintGives) {
   const QImage whole = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(onScreen.size(), whole.size());
   EXPECT_TRUE(onScreen == whole);
-  EXPECT_EQ(chart->Curves().curves[0].back().back().x(), 5'800);
+  EXPECT_EQ(chart->Curves().Lines(0).back().back().x(), 5'800);
 }
 
 TEST_F(TrendWindow, SpaceStandsEndGoesLiveWheelAndDragZoom) {
@@ -191,24 +192,91 @@ TEST_F(TrendWindow, AFailedTickIsAGapInTheCurveAndItsTextInTheStatusBar) {
   Feed(20'200, 25'000);
   EXPECT_EQ(Panel(form_, 0), " V pořádku");
   for (int ch : {0, kTemperatureChannel}) {
-    const auto& lines = form_.Chart()->Curves().curves[ch];
+    const auto& lines = form_.Chart()->Curves().Lines(ch);
     ASSERT_EQ(lines.size(), 2u) << ch;
     EXPECT_EQ(lines[0].back().x(), 20'000);
     EXPECT_EQ(lines[1].front().x(), 20'200);
   }
 }
 
+// A line of two modules: a curve and a statistics row for each module's
+// input, named by its address, each in a colour of its own; the module that
+// fails gaps its own curves only, and the status bar names it.
+TEST_F(TrendWindow, ModulesOfALineHaveTheirOwnCurvesGapsAndNames) {
+  form_.ReadModules({12, 5});
+  EXPECT_TRUE(form_.windowTitle().endsWith(" – Moduly na adresách 12, 5"))
+      << qPrintable(form_.windowTitle());
+  for (int64_t t = 0; t <= 5'000; t += 100) {
+    TrendTick at12 = Tick(t, 20000);
+    at12.address = 12;
+    // The module at 5 answers 40 ms later in each tick, and not at 2 s.
+    TrendTick at5 = Tick(t + 40, 30000, t == 2'000 ? 1 : 0);
+    at5.address = 5;
+    if (t == 0) {
+      at5.unitsRead = kInput0AndTemperature;
+      at5.units = at12.units;
+      at5.units[0] = QStringLiteral("mA");
+    }
+    form_.TickArrived(at12);
+    form_.TickArrived(at5);
+    if (t == 2'000) {
+      EXPECT_EQ(Panel(form_, 0), " Adresa 5: Modul neodpovídá");
+    }
+  }
+  form_.Refresh();
+  EXPECT_EQ(Panel(form_, 0), " V pořádku");
+  EXPECT_EQ(Panel(form_, 1), "Vzorků: 102, chybných: 1");
+  EXPECT_EQ(form_.Stores().Of(5)->Unit(0), "mA");
+
+  const ChartCurves& c = form_.Chart()->Curves();
+  QStringList names, legend;
+  std::set<QRgb> colours;
+  for (const ChartCurve& curve : c.curves) {
+    names << curve.name + " [" + curve.unit + "]";
+    colours.insert(curve.color.rgb());
+  }
+  for (QAbstractSeries* series : form_.Chart()->chart()->series()) {
+    if (series->isVisible()) legend << series->name();
+  }
+  const QStringList expected{"12: Vstup 0 [V]", "12: Interní teplota [°C]", "5: Vstup 0 [mA]",
+                             "5: Interní teplota [°C]"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(legend, expected);
+  EXPECT_EQ(colours.size(), 4u);
+  for (int ch : {0, kTemperatureChannel}) {
+    SCOPED_TRACE(ch);
+    EXPECT_EQ(c.Lines(ch, 0).size(), 1u);  // the module at 12 had no gap
+    const auto& lines = c.Lines(ch, 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].back().x(), 1'940);
+    EXPECT_EQ(lines[1].front().x(), 2'140);
+  }
+  EXPECT_EQ(Cell(form_, 0, 0), "12: Vstup 0");
+  EXPECT_EQ(Cell(form_, 0, 1), "2,0000 V");
+  EXPECT_EQ(Cell(form_, 2, 0), "5: Vstup 0");
+  EXPECT_EQ(Cell(form_, 2, 1), "3,0000 mA");
+
+  // Each input of each of eight modules in a colour of its own.
+  std::set<QRgb> all;
+  for (int m = 0; m < 8; ++m) {
+    for (int ch = 0; ch < kInputChannels; ++ch) all.insert(TTrendChart::CurveColor(m, ch).rgb());
+  }
+  EXPECT_EQ(all.size(), 8u * kInputChannels);
+}
+
 TEST_F(TrendWindow, UntickingAnInputHidesItsCurveAndRow) {
   Feed(0, 5'000);
   form_.findChild<QCheckBox*>("CheckBox7")->setChecked(false);
-  EXPECT_EQ(form_.Chart()->Curves().shown, 1);
+  const auto& shown = form_.Chart()->Curves().curves;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].channel, 0);
   EXPECT_EQ(form_.findChild<QTableWidget*>("StringGrid1")->rowCount(), 1);
   // Nothing ticked for a while, then ticked again: no line across that time.
   form_.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
   form_.TickArrived(Tick(5'100, 20000));  // under way when the inputs were unticked
   form_.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
   Feed(20'000, 25'000);
-  const auto& curves = form_.Chart()->Curves().curves[0];
+  const auto& curves = form_.Chart()->Curves().Lines(0);
   ASSERT_EQ(curves.size(), 2u);
   EXPECT_EQ(curves[0].back().x(), 5'100);
   EXPECT_EQ(curves[1].front().x(), 20'000);
@@ -292,6 +360,17 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
   EXPECT_EQ(line->settings.intervalMs, 100);
   EXPECT_EQ(line->settings.channels, 0x43);
   EXPECT_TRUE(line->openPath.isEmpty());
+  EXPECT_TRUE(line->addresses.empty());  // one module: the connection's
+
+  // A list: the modules in turn, the first also the connection's address.
+  line = ParseTrendCommandLine({"qr360-trend", "--address", "5,1-2"}, settings, error);
+  ASSERT_TRUE(line) << qPrintable(error);
+  EXPECT_EQ(line->addresses, (std::vector<uint8_t>{5, 1, 2}));
+  EXPECT_EQ(line->connection.moduleAddress, 5);
+  line = ParseTrendCommandLine({"qr360-trend", "--address", "9,9"}, settings, error);
+  ASSERT_TRUE(line) << qPrintable(error);
+  EXPECT_TRUE(line->addresses.empty());
+  EXPECT_EQ(line->connection.moduleAddress, 9);
 
   line = ParseTrendCommandLine({"qr360-trend", "--open", "run.csv"}, settings, error);
   ASSERT_TRUE(line);
@@ -305,7 +384,8 @@ TEST(TrendCommandLine, ConnectionOptionsOverTheSettingsAndThePolling) {
   } bad[] = {
       {{"qr360-trend", "--interval", "99"}, "Neplatná perioda čtení 99; platná: 100 až 3600000 ms"},
       {{"qr360-trend", "--inputs", "7"}, "Neplatný seznam vstupů 7; vstupy jsou 0 až 5 a t"},
-      {{"qr360-trend", "--address", "256"}, "Neplatná adresa"},
+      {{"qr360-trend", "--address", "256"}, "Neplatná adresa modulu 256"},
+      {{"qr360-trend", "--address", "1,256"}, "Neplatný seznam adres 1,256"},
       {{"qr360-trend", "--interface", "can"}, "Neplatné rozhraní"},
       {{"qr360-trend", "extra"}, "Nečekaný argument: extra"},
       {{"qr360-trend", "--speed", "9"}, "Neznámá volba --speed"},

@@ -14,6 +14,11 @@
 
 class SimulatorTest : public ::testing::Test {
  protected:
+  SimulatorTest() = default;
+  // qr360-sim with further options (several modules on the line).
+  explicit SimulatorTest(std::vector<std::string> simOptions)
+      : sim_(tmp_.path().toStdString(), WithLink(std::move(simOptions))) {}
+
   void SetUp() override {
     ASSERT_TRUE(sim_.Started());
     SetDriverDirectory(
@@ -29,6 +34,11 @@ class SimulatorTest : public ::testing::Test {
     const ConnectionSettings controls{.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4};
     InitializeConnection(data_, controls, [](const QString&, bool) {});
     return data_.Connected == 1;
+  }
+
+  std::vector<std::string> WithLink(std::vector<std::string> options) const {
+    options.insert(options.begin(), {"--link", link_});
+    return options;
   }
 
   QTemporaryDir tmp_;

@@ -51,10 +51,10 @@ QStringList Lines(const QByteArray& bytes) {
   return lines;
 }
 
-QByteArray Export(const TSampleStore& store) {
+QByteArray Export(const TModuleStores& stores) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly | QIODevice::Text);
-  EXPECT_TRUE(WriteTrendCsv(store, buffer));
+  EXPECT_TRUE(WriteTrendCsv(stores, buffer));
   return buffer.data();
 }
 
@@ -94,11 +94,12 @@ class TrendCsv : public ::testing::Test {
     s.status = store_.StatusNumber(text);
     ASSERT_TRUE(store_.Append(s));
   }
-  TSampleStore store_;
+  TModuleStores stores_;  // one module's
+  TSampleStore& store_ = stores_.At(0);
 };
 
 TEST_F(TrendCsv, ExportIsTheWatchCsvWithoutDinAndStatus) {
-  const QStringList lines = Lines(Export(store_));
+  const QStringList lines = Lines(Export(stores_));
   ASSERT_EQ(lines.size(), 6);
   EXPECT_EQ(lines[0], "time,elapsed_ms,ain0 [V],temperature [°C],din,status,error");
   const char* rows[] = {",0,4.5000,21.9,,,", ",100,-12.345,2950,,,", ",200,,,,,Modul neodpovídá",
@@ -112,7 +113,7 @@ TEST_F(TrendCsv, ExportIsTheWatchCsvWithoutDinAndStatus) {
 TEST_F(TrendCsv, ExportReadsBackSampleForSample) {
   TSampleStore back;
   QString error;
-  ASSERT_TRUE(Read(Export(store_), back, error)) << qPrintable(error);
+  ASSERT_TRUE(Read(Export(stores_), back, error)) << qPrintable(error);
   ASSERT_EQ(back.Count(), store_.Count());
   EXPECT_EQ(back.Unit(0), "V");
   EXPECT_EQ(back.Unit(kTemperatureChannel), "°C");
@@ -138,7 +139,7 @@ TEST_F(TrendCsv, EachInputReadGetsAColumnAsWatchInputsWritesIt) {
   store_.SetUnit(2, QStringLiteral("mA"));
   store_.SetUnit(5, QStringLiteral("ohm"));
   ASSERT_TRUE(store_.Append(s));
-  const QByteArray csv = Export(store_);
+  const QByteArray csv = Export(stores_);
   const QStringList lines = Lines(csv);
   EXPECT_EQ(lines[0],
             "time,elapsed_ms,ain0 [V],ain2 [mA],ain5 [ohm],temperature [°C],din,status,error");
@@ -178,6 +179,59 @@ TEST(TrendCsvClock, TimesAsQr360ctlWritesThemAcrossAChangeOfTheClock) {
     qputenv("TZ", zone);
   }
   tzset();
+}
+
+// A line of modules: a row per module per tick in the order of their times,
+// with the module's address; a module whose input has another unit than the
+// header's gives its row without values; read back into a store per address.
+TEST(TrendCsvLine, ARowPerModuleWithItsAddressAndBackIntoAStoreEach) {
+  TModuleStores stores({12, 5, 7});
+  stores.SetStartWallMs(kStart);
+  stores.At(0).SetUnit(0, QStringLiteral("V"));
+  stores.At(1).SetUnit(0, QStringLiteral("V"));
+  stores.At(2).SetUnit(0, QStringLiteral("mA"));  // another range
+  const auto add = [&](int module, int64_t t, uint32_t raw, const QString& failed = {}) {
+    TSampleStore& store = stores.At(module);
+    TrendSample s;
+    s.elapsedMs = t;
+    s.wallMs = kStart + t;
+    s.channels = 1;
+    s.raw[0] = raw;
+    if (!failed.isEmpty()) s.status = store.StatusNumber(failed);
+    ASSERT_TRUE(store.Append(s));
+  };
+  add(0, 0, Word(10000, 4));
+  add(1, 40, Word(20000, 4));
+  add(2, 80, Word(40000, 4));
+  add(0, 500, Word(11000, 4));
+  add(1, 540, 0, QStringLiteral(" Modul neodpovídá"));
+  add(1, 1040, Word(21000, 4));
+  add(0, 1000, Word(12000, 4));
+  const QByteArray csv = Export(stores);
+
+  QStringList lines = Lines(csv);
+  for (QString& line : lines) line = line.section(u',', 1);  // without the time
+  EXPECT_EQ(lines, (QStringList{"elapsed_ms,address,ain0 [V],temperature [],din,status,error",
+                                "0,12,1.0000,,,,", "40,5,2.0000,,,,",
+                                "80,7,,,,,Jednotky vstupů se liší od záhlaví souboru CSV "
+                                "(jiný rozsah než u prvního modulu)",
+                                "500,12,1.1000,,,,", "540,5,,,,,Modul neodpovídá",
+                                "1000,12,1.2000,,,,", "1040,5,2.1000,,,,"}));
+
+  TModuleStores back(std::vector<uint8_t>{});
+  QBuffer buffer;
+  buffer.setData(csv);
+  buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+  QString error;
+  ASSERT_TRUE(ReadWatchCsv(buffer, back, error)) << qPrintable(error);
+  EXPECT_EQ(back.Addresses(), (std::vector<uint8_t>{12, 5, 7}));
+  ASSERT_EQ(back.Of(12)->Count(), 3);
+  ASSERT_EQ(back.Of(5)->Count(), 3);
+  EXPECT_EQ(back.Of(5)->At(0).elapsedMs, 40);
+  EXPECT_EQ(RawText(back.Of(5)->At(2).raw[0], QLocale::c()), "2.1000");
+  EXPECT_EQ(back.Of(5)->FailedCount(), 1);
+  EXPECT_EQ(back.Of(12)->FailedCount(), 0);
+  EXPECT_EQ(back.Of(5)->StartWallMs(), kStart);
 }
 
 TEST(TrendCsvRead, AWatchFileOfQr360ctlOpensInEitherForm) {
