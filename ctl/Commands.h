@@ -49,10 +49,11 @@ void PrintStatusText(CommandContext& c, const QString& statusLine);
 void PrintJson(CommandContext& c, const QJsonDocument& doc);
 
 // The command groups, each in its own file.
-std::vector<Command> InfoCommands();       // identify, ports
-std::vector<Command> ScanCommands();       // scan
-std::vector<Command> ConfigCommands();     // config get/set/save/load
-std::vector<Command> WatchCommands();      // watch
-std::vector<Command> OutputCommands();     // dout set, status clear
-std::vector<Command> CalibrateCommands();  // calibrate
-std::vector<Command> TraceCommands();      // trace
+std::vector<Command> InfoCommands();        // identify, ports
+std::vector<Command> ScanCommands();        // scan
+std::vector<Command> ConfigCommands();      // config get/set/save/load
+std::vector<Command> WatchCommands();       // watch
+std::vector<Command> OutputCommands();      // dout set, status clear
+std::vector<Command> CalibrateCommands();   // calibrate
+std::vector<Command> TraceCommands();       // trace
+std::vector<Command> CommissionCommands();  // commission

@@ -26,10 +26,6 @@ void AddOptions(QCommandLineParser& p) {
   });
 }
 
-QJsonObject PairJson(ConstantPair p) {
-  return {{"gain", p.gain}, {"offset", static_cast<int16_t>(p.offset)}};
-}
-
 int ExitCodeOf(CalibrationResult::End end) {
   switch (end) {
     case CalibrationResult::End::kCalibrated:
@@ -55,8 +51,8 @@ int Report(CommandContext& c, RangeKind kind, double reference, const Calibratio
                                      {"reference", reference},
                                      {"zeroReading", r.zeroReading},
                                      {"referenceReading", r.referenceReading},
-                                     {"old", PairJson(r.before)},
-                                     {"new", PairJson(r.after)},
+                                     {"old", ConstantPairJson(r.before)},
+                                     {"new", ConstantPairJson(r.after)},
                                      {"ain-range", RangeJson(r.rangeNow)},
                                      {"rangeRestored", r.rangeRestored}}));
   } else {

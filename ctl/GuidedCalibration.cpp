@@ -27,6 +27,10 @@ ConstantPair PairOf(const std::array<uint8_t, 5>& values) {
 
 }  // namespace
 
+QJsonObject ConstantPairJson(ConstantPair p) {
+  return {{"gain", p.gain}, {"offset", static_cast<int16_t>(p.offset)}};
+}
+
 CalibrationResult GuidedCalibration::Run() {
   CalibrationResult r;
   const RangeKindInfo& info = InfoOf(kind_);

@@ -4,6 +4,7 @@
 // constants go to the message stream as they happen.
 #pragma once
 
+#include <QJsonObject>
 #include <QTextStream>
 #include <array>
 
@@ -32,6 +33,9 @@ struct CalibrationResult {
   uint8_t rangeNow = 0;        // calibrated: the range it has now
   QString rangeFailure;        // calibrated without the range back: why
 };
+
+// {"gain": 10000, "offset": -12}: a pair as qr360ctl shows and records it.
+QJsonObject ConstantPairJson(ConstantPair p);
 
 class GuidedCalibration {
  public:
