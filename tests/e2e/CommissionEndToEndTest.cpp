@@ -8,7 +8,6 @@
 #include <QTextStream>
 #include <unistd.h>
 
-#include "calibration/RangeKinds.h"
 #include "ctl/Backup.h"
 #include "ctl/CommissionFormat.h"
 #include "ctl/CommissionRun.h"
@@ -26,14 +25,13 @@ using records::Outcome;
 
 class CommissionEndToEnd : public SimulatorTest {
  protected:
-  // A backup of the factory memory with input 0 on a voltage range, inputs
-  // and outputs 0..7 not negated.
+  // A backup of the factory memory (input 0 on +/- 2 V) with inputs and
+  // outputs 0..7 not negated.
   void SetUp() override {
     SimulatorTest::SetUp();
     Backup b{"QR-360", "1.00", QDateTime::currentDateTime(), {}, {}};
     const auto factory = qr360sim::Module::FactoryMemory();
     std::copy(factory.begin(), factory.end(), b.registers.begin());
-    b.registers[0] = InfoOf(RangeKind::kVoltage).value;
     b.registers[33] = 0;
     b.registers[34] = 0;
     backup_ = b.registers;
@@ -92,13 +90,13 @@ TEST_F(CommissionEndToEnd, WholePlanPassesAndEveryStepIsRecorded) {
   // The label and the operator as typed, whatever they hold.
   serial_ = QStringLiteral("x'); DROP TABLE runs;-- <script>alert(1)</script> Žluťoučký \"kůň\"");
   operator_ = QStringLiteral("Příliš; 'O\"Neil' <b>");
-  for (const char* line : {"volt 0 5.0", "itemp 31.5", "din 0x00000005", "status 0x10",
+  for (const char* line : {"volt 0 1.5", "itemp 31.5", "din 0x00000005", "status 0x10",
                            "loop 0 8", "loop 20 20"})
     ASSERT_EQ(sim_.Command(line), "ok") << line;
   const RunResult r = Run(R"({"step": "identify"},
       {"step": "configure", "backup": "line.json"},
       {"step": "check", "settle-ms": 10, "readings": 3,
-       "analog": [{"input": 0, "low": 4.9, "high": 5.1}],
+       "analog": [{"input": 0, "low": 1.45, "high": 1.55}],
        "temperature": {"low": 20, "high": 40},
        "din": {"expected": "0x05", "care": "0xFF"},
        "status": {"value": "0x10", "mask": "0x10"},
@@ -123,13 +121,13 @@ TEST_F(CommissionEndToEnd, WholePlanPassesAndEveryStepIsRecorded) {
     EXPECT_LE(s.started, s.ended);
   }
   EXPECT_EQ(writer_.run.steps[0].data["name"].toString(), "QR-360");
-  EXPECT_EQ(writer_.run.steps[1].exchanges, 64 + 3 * 2 + 64);  // read, 3 verified writes, read
+  EXPECT_EQ(writer_.run.steps[1].exchanges, 64 + 2 * 2 + 64);  // read, 2 verified writes, read
   const records::Step& check = writer_.run.steps[2];
   const auto* ain = Find(check, "ain0");
   ASSERT_TRUE(ain);
-  EXPECT_NEAR(ain->value, 5.0, 1e-6);
+  EXPECT_NEAR(ain->value, 1.5, 1e-6);
   EXPECT_EQ(ain->unit, "V");
-  EXPECT_EQ(ain->low, 4.9);
+  EXPECT_EQ(ain->low, 1.45);
   EXPECT_NEAR(Find(check, "temperature")->value, 31.5, 1e-6);
   EXPECT_EQ(Find(check, "temperature")->unit, "°C");
   EXPECT_EQ(Find(check, "din")->value, 5);
@@ -169,8 +167,8 @@ TEST_F(CommissionEndToEnd, FaultsEndTheRunWithTheirOutcome) {
     int stepsRecorded;  // the last one the failing step
     QString message;
   } cases[] = {
-      {{"reg 0 0", "volt 0 0"},
-       R"({"step": "identify"}, {"step": "check", "analog": [{"input": 0, "low": 4.9, "high": 5.1}]},
+      {{"volt 0 0"},
+       R"({"step": "identify"}, {"step": "check", "analog": [{"input": 0, "low": 0.95, "high": 1.05}]},
           {"step": "verify"})",
        "QR-360", Outcome::Fail, exitcode::kCheckFailed, 2, "Mimo meze: ain0"},
       {{}, R"({"step": "identify"}, {"step": "verify"})", "QR-999", Outcome::Fail,
@@ -200,16 +198,15 @@ TEST_F(CommissionEndToEnd, FaultsEndTheRunWithTheirOutcome) {
 
 // The measurement that broke its limit keeps its value, limits and own outcome.
 TEST_F(CommissionEndToEnd, BrokenAnalogLimitKeepsValueAndLimits) {
-  ASSERT_EQ(sim_.Command("reg 0 0"), "ok");
   ASSERT_EQ(sim_.Command("volt 0 0"), "ok");
   const RunResult r =
-      Run(R"({"step": "check", "readings": 2, "analog": [{"input": 0, "low": 4.9, "high": 5.1}]})");
+      Run(R"({"step": "check", "readings": 2, "analog": [{"input": 0, "low": 0.95, "high": 1.05}]})");
   ASSERT_EQ(r.run.steps.size(), 1);
   const auto* m = Find(r.run.steps[0], "ain0");
   ASSERT_TRUE(m);
   EXPECT_EQ(m->value, 0.0);
-  EXPECT_EQ(m->low, 4.9);
-  EXPECT_EQ(m->high, 5.1);
+  EXPECT_EQ(m->low, 0.95);
+  EXPECT_EQ(m->high, 1.05);
   EXPECT_EQ(m->outcome, Outcome::Fail);
   EXPECT_EQ(MeasurementLine(*m).trimmed().left(5), "ain0 ");
 }
