@@ -181,3 +181,24 @@ TEST(CommissionPlan, BackupsAreReadBesideThePlanAndChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plans a user copies: the README's form and the example beside its backup.
+TEST(CommissionPlan, DocumentedPlansAreValid) {
+  const QByteArray readme = ReadBytes(QR360_SOURCE_DIR "/README.md");
+  const qsizetype start = readme.indexOf("```json\n{\n  \"qr360-plan\"");
+  ASSERT_GE(start, 0);
+  const qsizetype end = readme.indexOf("```", start + 8);
+  QString error;
+  const auto form = commission::ParsePlan(readme.mid(start + 8, end - start - 8), error);
+  ASSERT_TRUE(form) << error.toStdString();
+  EXPECT_EQ(form->steps.size(), 5u);
+  QByteArray bytes;
+  const auto example =
+      commission::LoadPlan(QR360_SOURCE_DIR "/docs/commission/qr360-line-plan.json", bytes, error);
+  ASSERT_TRUE(example) << error.toStdString();
+  EXPECT_EQ(example->steps[1].configure.backup.module, "QR-360");
+}
+
+}  // namespace
