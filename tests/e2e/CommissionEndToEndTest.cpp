@@ -3,10 +3,10 @@
 // loopback included), the outcomes of the faults a line meets, and the texts
 // of a label and an operator kept as typed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTextStream>
-#include <unistd.h>
 
 #include "ctl/Backup.h"
 #include "ctl/CommissionFormat.h"
@@ -90,8 +90,8 @@ TEST_F(CommissionEndToEnd, WholePlanPassesAndEveryStepIsRecorded) {
   // The label and the operator as typed, whatever they hold.
   serial_ = QStringLiteral("x'); DROP TABLE runs;-- <script>alert(1)</script> Žluťoučký \"kůň\"");
   operator_ = QStringLiteral("Příliš; 'O\"Neil' <b>");
-  for (const char* line : {"volt 0 1.5", "itemp 31.5", "din 0x00000005", "status 0x10",
-                           "loop 0 8", "loop 20 20"})
+  for (const char* line :
+       {"volt 0 1.5", "itemp 31.5", "din 0x00000005", "status 0x10", "loop 0 8", "loop 20 20"})
     ASSERT_EQ(sim_.Command(line), "ok") << line;
   const RunResult r = Run(R"({"step": "identify"},
       {"step": "configure", "backup": "line.json"},
@@ -132,8 +132,8 @@ TEST_F(CommissionEndToEnd, WholePlanPassesAndEveryStepIsRecorded) {
   EXPECT_EQ(Find(check, "temperature")->unit, "°C");
   EXPECT_EQ(Find(check, "din")->value, 5);
   // Each wired output alone, both, none: four patterns, each a measurement.
-  for (const char* name : {"loopback 0x00000001", "loopback 0x00100000", "loopback 0x00100001",
-                           "loopback 0x00000000"})
+  for (const char* name :
+       {"loopback 0x00000001", "loopback 0x00100000", "loopback 0x00100001", "loopback 0x00000000"})
     EXPECT_TRUE(Find(check, name)) << name;
 
   const RegisterImage before = qr360sim::Module::FactoryMemory();
@@ -170,11 +170,25 @@ TEST_F(CommissionEndToEnd, FaultsEndTheRunWithTheirOutcome) {
       {{"volt 0 0"},
        R"({"step": "identify"}, {"step": "check", "analog": [{"input": 0, "low": 0.95, "high": 1.05}]},
           {"step": "verify"})",
-       "QR-360", Outcome::Fail, exitcode::kCheckFailed, 2, "Mimo meze: ain0"},
-      {{}, R"({"step": "identify"}, {"step": "verify"})", "QR-999", Outcome::Fail,
-       exitcode::kCheckFailed, 1, "Připojen modul QR-360 verze 1.00, plán čeká QR-999."},
-      {{"drop 100000"}, R"({"step": "identify"})", "QR-360", Outcome::Error, exitcode::kConnection,
-       0, ""},
+       "QR-360",
+       Outcome::Fail,
+       exitcode::kCheckFailed,
+       2,
+       "Mimo meze: ain0"},
+      {{},
+       R"({"step": "identify"}, {"step": "verify"})",
+       "QR-999",
+       Outcome::Fail,
+       exitcode::kCheckFailed,
+       1,
+       "Připojen modul QR-360 verze 1.00, plán čeká QR-999."},
+      {{"drop 100000"},
+       R"({"step": "identify"})",
+       "QR-360",
+       Outcome::Error,
+       exitcode::kConnection,
+       0,
+       ""},
   };
   for (const auto& c : cases) {
     for (const char* line : c.console) ASSERT_EQ(sim_.Command(line), "ok") << line;
@@ -199,8 +213,8 @@ TEST_F(CommissionEndToEnd, FaultsEndTheRunWithTheirOutcome) {
 // The measurement that broke its limit keeps its value, limits and own outcome.
 TEST_F(CommissionEndToEnd, BrokenAnalogLimitKeepsValueAndLimits) {
   ASSERT_EQ(sim_.Command("volt 0 0"), "ok");
-  const RunResult r =
-      Run(R"({"step": "check", "readings": 2, "analog": [{"input": 0, "low": 0.95, "high": 1.05}]})");
+  const RunResult r = Run(
+      R"({"step": "check", "readings": 2, "analog": [{"input": 0, "low": 0.95, "high": 1.05}]})");
   ASSERT_EQ(r.run.steps.size(), 1);
   const auto* m = Find(r.run.steps[0], "ain0");
   ASSERT_TRUE(m);
@@ -214,8 +228,8 @@ TEST_F(CommissionEndToEnd, BrokenAnalogLimitKeepsValueAndLimits) {
 // Readings that give no constants fail the calibration, and the module gets
 // back its constants; the operator's lines confirm the two points.
 TEST_F(CommissionEndToEnd, CalibrationWithoutAReferenceSignalFails) {
-  const RunResult r = Run(R"({"step": "calibrate", "kind": "voltage", "reference": 5})", "QR-360",
-                          "\n\n");
+  const RunResult r =
+      Run(R"({"step": "calibrate", "kind": "voltage", "reference": 5})", "QR-360", "\n\n");
   ASSERT_EQ(r.run.steps.size(), 1) << err_.toStdString();
   const records::Step& s = r.run.steps[0];
   EXPECT_EQ(s.outcome, Outcome::Fail) << s.message.toStdString();

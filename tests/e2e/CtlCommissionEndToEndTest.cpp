@@ -15,8 +15,9 @@ class CtlCommission : public CtlEndToEnd {
                           "steps": [{"step": "identify"},
                                     {"step": "check", "settle-ms": 1500,
                                      "din": {"expected": 0, "care": 0}}]})");
-    return QStringList{"commission", "--plan", tmp_.filePath("plan.json"), "--serial", "SN-7",
-                       "--json", "--retries", "0"} +
+    return QStringList{"commission", "--plan", tmp_.filePath("plan.json"),
+                       "--serial",   "SN-7",   "--json",
+                       "--retries",  "0"} +
            Com1();
   }
   // Runs the plan; once its first step has ended, does `during`.
