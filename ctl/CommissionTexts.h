@@ -65,7 +65,6 @@ inline const QString kReservedDiffer = QStringLiteral("Modul nelze nastavit: %1"
 inline const QString kMemoryDiffers =
     QStringLiteral("Konfigurační paměť se od očekávané liší v registrech: %1");
 inline const QString kOutside = QStringLiteral("Mimo meze: %1");
-inline const QString kCalibrationReading = QStringLiteral("Kalibrace: %1");
 inline const QString kReferenceQuestion =
     QStringLiteral("Zadej referenční hodnotu (%1 až %2 %3) a stiskni Enter:");
 inline const QString kInterrupted = QStringLiteral("Přerušeno.");
