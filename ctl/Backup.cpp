@@ -39,17 +39,9 @@ QByteArray BackupJson(const Backup& b) {
 }
 
 std::optional<Backup> ParseBackup(const QByteArray& text, QString& error) {
-  QJsonParseError parseError{};
-  const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
-  if (doc.isNull()) {
-    error = JsonErrorText(parseError);
-    return std::nullopt;
-  }
-  if (const auto key = DuplicateKey(text)) {
-    error = kDuplicateKey.arg(*key);
-    return std::nullopt;
-  }
-  const QJsonObject o = doc.object();
+  const auto doc = ReadJson(text, kDuplicateKey, error);
+  if (!doc) return std::nullopt;
+  const QJsonObject o = doc->object();
   if (o.value("format").toString() != kFormat ||
       o.value("formatVersion").toInt() != kFormatVersion) {
     error = kNoFormat;

@@ -282,22 +282,14 @@ QString StepKindName(StepKind kind) {
 }
 
 std::optional<Plan> ParsePlan(const QByteArray& text, QString& error) {
-  QJsonParseError parseError{};
-  const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
-  if (doc.isNull()) {
-    error = JsonErrorText(parseError);
-    return std::nullopt;
-  }
-  if (const auto key = DuplicateKey(text)) {
-    error = kKeyTwice.arg(*key);
-    return std::nullopt;
-  }
-  if (!doc.isObject()) {
+  const auto doc = ReadJson(text, kKeyTwice, error);
+  if (!doc) return std::nullopt;
+  if (!doc->isObject()) {
     error = kNotPlanObject;
     return std::nullopt;
   }
   try {
-    return ReadPlan(doc.object());
+    return ReadPlan(doc->object());
   } catch (const Fault& f) {
     error = f.text;
     return std::nullopt;

@@ -86,3 +86,18 @@ std::optional<QString> DuplicateKey(const QByteArray& text) {
   }
   return std::nullopt;
 }
+
+std::optional<QJsonDocument> ReadJson(const QByteArray& text, const QString& keyTwice,
+                                      QString& error) {
+  QJsonParseError parseError{};
+  const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+  if (doc.isNull()) {
+    error = JsonErrorText(parseError);
+    return std::nullopt;
+  }
+  if (const auto key = DuplicateKey(text)) {
+    error = keyTwice.arg(*key);
+    return std::nullopt;
+  }
+  return doc;
+}

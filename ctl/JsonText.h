@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonParseError>
 #include <QString>
 #include <optional>
@@ -14,3 +15,8 @@ QString JsonErrorText(const QJsonParseError& e);
 // JSON reader keeps the last value silently), with the keys of the objects
 // around it: "config.address".
 std::optional<QString> DuplicateKey(const QByteArray& text);
+
+// The document in a file's text; nullopt and the reader's finding, or
+// keyTwice with the key ("%1") that an object has more than once.
+std::optional<QJsonDocument> ReadJson(const QByteArray& text, const QString& keyTwice,
+                                      QString& error);
