@@ -13,6 +13,7 @@
 #include "ctl/CommissionStep.h"
 #include "ctl/CommissionTexts.h"
 #include "ctl/ConfigKeys.h"
+#include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/GuidedCalibration.h"
 #include "ctl/RegisterImage.h"
@@ -187,6 +188,9 @@ class Runner {
     r.data = {{"backup", c.backupPath},
               {"keep-calibration", c.keepCalibration},
               {"keep-address", c.keepAddress}};
+    if (end_.moduleName != c.backup.module)
+      return r.End(Outcome::Fail, texts::ctl::kForeignModule.arg(Visible(c.backup.module),
+                                                                 Visible(end_.moduleName)));
     RegisterImage module{};
     if (const uint8_t status = ReadRegisterImage(session_.Target(), module))
       return r.End(Outcome::Error, StatusText(status));

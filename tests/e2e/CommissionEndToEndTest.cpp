@@ -36,6 +36,8 @@ class CommissionEndToEnd : public SimulatorTest {
     b.registers[34] = 0;
     backup_ = b.registers;
     WriteBytes(tmp_.filePath("line.json"), BackupJson(b));
+    b.module = "QR-999";
+    WriteBytes(tmp_.filePath("other.json"), BackupJson(b));
   }
 
   // Runs the plan with these steps on COM1; the operator's lines from `lines`.
@@ -182,6 +184,14 @@ TEST_F(CommissionEndToEnd, FaultsEndTheRunWithTheirOutcome) {
        exitcode::kCheckFailed,
        1,
        "Připojen modul QR-360 verze 1.00, plán čeká QR-999."},
+      // Without an identify step the configure step still refuses another type.
+      {{},
+       R"({"step": "configure", "backup": "other.json"})",
+       "QR-999",
+       Outcome::Fail,
+       exitcode::kCheckFailed,
+       1,
+       "Záloha patří jinému typu modulu"},
       {{"drop 100000"},
        R"({"step": "identify"})",
        "QR-360",
