@@ -56,7 +56,7 @@ RunResult Commission(const RunRequest& request, const RunConnection& connection,
                      records::RunWriter* writer, Interrupt& interrupt, QTextStream& err,
                      const RunProgress& progress = {});
 
-// The exit code of a run: 0 PASS, 4 FAIL, 1 ERROR (3 when it could not
+// The exit code of a run: 0 PASS, 5 FAIL, 1 ERROR (3 when it could not
 // connect), 130 ABORTED.
 int ExitCodeOf(const RunResult& result);
 

@@ -14,7 +14,7 @@ inline const QString kOverviewFooter = QStringLiteral(
     "Návratové kódy: 0 úspěch; 1 chyba po připojení: modul ohlásil chybu nebo neodpověděl, "
     "sběrnice selhala (config load --dry-run: modul se liší); 2 chybné použití nebo soubor; "
     "3 chyba připojení: modul neodpověděl už při připojení, rozhraní nelze otevřít; "
-    "4 commission: modul neprošel kontrolou plánu (FAIL); "
+    "5 commission: modul neprošel kontrolou plánu (FAIL); "
     "130 přerušeno (Ctrl-C při hledání, sledování a kalibraci; Ctrl-C, SIGTERM nebo SIGHUP "
     "při zápisu registrů).");
 
@@ -103,7 +103,7 @@ inline const QString kOptBatch = QStringLiteral(
 inline const QString kCommission = QStringLiteral(
     "Oživí modul podle plánu (JSON): identifikace, nastavení ze zálohy, kalibrace, měření s "
     "mezemi a ověření celé konfigurační paměti; každý krok a měření vypíše, jak proběhne. "
-    "Výsledek PASS (0), FAIL (4), ERROR (1, bez připojení 3) nebo ABORTED (130, Ctrl-C).");
+    "Výsledek PASS (0), FAIL (5), ERROR (1, bez připojení 3) nebo ABORTED (130, Ctrl-C).");
 inline const QString kOptPlan = QStringLiteral("Soubor plánu (JSON, \"qr360-plan\": 1).");
 inline const QString kOptSerial = QStringLiteral("Sériové číslo modulu ze štítku.");
 inline const QString kOptOperator =
