@@ -9,7 +9,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> all = [] {
     std::vector<Command> v;
     for (auto group : {InfoCommands, ScanCommands, ConfigCommands, WatchCommands, OutputCommands,
-                       CalibrateCommands, CommissionCommands, TraceCommands}) {
+                       CalibrateCommands, CommissionCommands, TraceCommands, RecordsCommands}) {
       for (Command& c : group()) v.push_back(std::move(c));
     }
     return v;

@@ -57,3 +57,4 @@ std::vector<Command> OutputCommands();      // dout set, status clear
 std::vector<Command> CalibrateCommands();   // calibrate
 std::vector<Command> TraceCommands();       // trace
 std::vector<Command> CommissionCommands();  // commission
+std::vector<Command> RecordsCommands();     // records list/show/export/sync

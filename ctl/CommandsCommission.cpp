@@ -13,6 +13,11 @@
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
+#include "ctl/RecordsTexts.h"
+#include "driver/DriverPlaces.h"
+#include "driver/Zxxx380.h"
+#include "records/OpenStore.h"
+#include "records/RunJson.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ void AddOptions(QCommandLineParser& p) {
       {QStringLiteral("operator"), help::kOptOperator, QStringLiteral("JMÉNO")},
       {QStringLiteral("station"), help::kOptStation, QStringLiteral("JMÉNO")},
       {QStringLiteral("reference"), help::kOptCommissionReference, QStringLiteral("HODNOTA")},
+      {QStringLiteral("db"), texts::ctl::records::kOptDb, QStringLiteral("DB")},
   });
 }
 
@@ -43,8 +49,24 @@ std::optional<double> Reference(const CommandContext& c, const commission::Plan&
   return value;
 }
 
+// The run goes to the store of --db, drivers.ini's [records] db= or the
+// station's default file; a line's server that is away leaves it in the
+// station's file (said once).
 int Commission(CommandContext& c) {
-  return RunCommission(c, nullptr);
+  QString error;
+  const auto place = records::FindStorePlace(
+      c.parser.value("db"), QString::fromStdString(places::DriversIni(DriverDirectory())), error);
+  if (!place) {
+    c.err << error << Qt::endl;
+    return exitcode::kUsage;
+  }
+  const auto store = records::OpenRunWriter(
+      *place, [&c](const QString& notice) { c.err << notice << Qt::endl; }, error);
+  if (!store) {
+    c.err << error << Qt::endl;
+    return exitcode::kRecordStore;
+  }
+  return RunCommission(c, store.get());
 }
 
 }  // namespace
@@ -89,7 +111,7 @@ int RunCommission(CommandContext& c, records::RunWriter* store) {
   Interrupt interrupt({SIGINT, SIGTERM, SIGHUP});
   const commission::RunResult result = commission::Commission(
       rq, {c.settings, c.connection, c.retries}, store, interrupt, c.err, progress);
-  if (c.json) PrintJson(c, QJsonDocument(commission::RunJson(result.run)));
+  if (c.json) PrintJson(c, QJsonDocument(records::RunJson(result.run)));
   return commission::ExitCodeOf(result);
 }
 

@@ -1,8 +1,7 @@
 // A commissioning run as qr360ctl shows it: the lines of a step and its
-// measurements as they come, and the whole run as one JSON object (--json).
+// measurements as they come (the whole run as JSON is records/RunJson).
 #pragma once
 
-#include <QJsonObject>
 #include <QStringList>
 
 #include "records/RunRecord.h"
@@ -14,7 +13,5 @@ QStringList StepLines(const records::Step& step);
 
 // "  ain0 = 0 V (meze 4,9 až 5,1): FAIL"; a mask check with its bits in hexadecimal.
 QString MeasurementLine(const records::Measurement& m);
-
-QJsonObject RunJson(const records::Run& run);
 
 }  // namespace commission

@@ -14,6 +14,7 @@ inline const QString kOverviewFooter = QStringLiteral(
     "Návratové kódy: 0 úspěch; 1 chyba po připojení: modul ohlásil chybu nebo neodpověděl, "
     "sběrnice selhala (config load --dry-run: modul se liší); 2 chybné použití nebo soubor; "
     "3 chyba připojení: modul neodpověděl už při připojení, rozhraní nelze otevřít; "
+    "4 databázi záznamů nelze otevřít, číst nebo zapsat; "
     "5 commission: modul neprošel kontrolou plánu (FAIL); "
     "130 přerušeno (Ctrl-C při hledání, sledování a kalibraci; Ctrl-C, SIGTERM nebo SIGHUP "
     "při zápisu registrů).");

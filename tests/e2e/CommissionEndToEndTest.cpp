@@ -12,6 +12,7 @@
 #include "ctl/CommissionFormat.h"
 #include "ctl/CommissionRun.h"
 #include "ctl/ExitCode.h"
+#include "records/RunJson.h"
 #include "simulator/Module.h"
 #include "tests/support/MemoryRunWriter.h"
 #include "tests/support/QtPrinters.h"
@@ -113,8 +114,8 @@ TEST_F(CommissionEndToEnd, WholePlanPassesAndEveryStepIsRecorded) {
   EXPECT_EQ(writer_.run.start.operatorName, operator_);
   EXPECT_EQ(writer_.run.start.planName, "Linka A");
   EXPECT_EQ(writer_.run.start.planHash.size(), 64);
-  EXPECT_EQ(RunJson(writer_.run)["serial"].toString(), serial_);
-  EXPECT_EQ(RunJson(writer_.run)["operator"].toString(), operator_);
+  EXPECT_EQ(records::RunJson(writer_.run)["serial"].toString(), serial_);
+  EXPECT_EQ(records::RunJson(writer_.run)["operator"].toString(), operator_);
 
   ASSERT_EQ(writer_.run.steps.size(), 4);
   for (const records::Step& s : writer_.run.steps) {

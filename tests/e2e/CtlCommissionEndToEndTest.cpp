@@ -9,6 +9,12 @@ namespace {
 
 class CtlCommission : public CtlEndToEnd {
  protected:
+  // No run goes to the user's own store.
+  void SetUp() override {
+    CtlEndToEnd::SetUp();
+    env_["XDG_DATA_HOME"] = tmp_.filePath("xdg");
+  }
+  QString Db() const { return tmp_.filePath("records.sqlite"); }
   // The plan: identify, then a check that settles for 1.5 s before it reads.
   QStringList Args() {
     File("plan.json", R"({"qr360-plan": 1, "name": "Linka A", "module": {"name": "QR-360"},
@@ -17,7 +23,8 @@ class CtlCommission : public CtlEndToEnd {
                                      "din": {"expected": 0, "care": 0}}]})");
     return QStringList{"commission", "--plan", tmp_.filePath("plan.json"),
                        "--serial",   "SN-7",   "--json",
-                       "--retries",  "0"} +
+                       "--retries",  "0",      "--db",
+                       Db()} +
            Com1();
   }
   // Runs the plan; once its first step has ended, does `during`.
@@ -43,7 +50,13 @@ TEST_F(CtlCommission, CtrlCAbortsTheRunAndReadsTheMemoryAfter) {
   const QJsonArray steps = run["steps"].toArray();
   ASSERT_EQ(steps.size(), 2);
   EXPECT_EQ(steps[1].toObject()["outcome"].toString(), "ABORTED");
-  EXPECT_EQ(run["registersAfter"].toArray().size(), 64);
+  EXPECT_EQ(run["registersAfter"].toString().size(), 128);  // 64 bytes in hex
+  // The store has the run as it ended.
+  const CtlRun shown = Ctl({"records", "show", run["id"].toString(), "--db", Db(), "--json"});
+  EXPECT_EQ(shown.code, 0) << shown.err.toStdString();
+  const QJsonObject stored = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+  EXPECT_EQ(stored["outcome"].toString(), "ABORTED") << shown.out.toStdString();
+  EXPECT_EQ(stored["steps"].toArray().size(), 2);
 }
 
 TEST_F(CtlCommission, ModuleFallingSilentIsAnError) {
@@ -55,8 +68,8 @@ TEST_F(CtlCommission, ModuleFallingSilentIsAnError) {
   const QJsonObject check = run["steps"].toArray()[1].toObject();
   EXPECT_EQ(check["outcome"].toString(), "ERROR");
   EXPECT_FALSE(check["statuses"].toArray().isEmpty());
-  EXPECT_EQ(run["registersBefore"].toArray().size(), 64);
-  EXPECT_TRUE(run["registersAfter"].toArray().isEmpty());
+  EXPECT_EQ(run["registersBefore"].toString().size(), 128);
+  EXPECT_TRUE(run["registersAfter"].toString().isEmpty());
 }
 
 TEST_F(CtlCommission, BadPlanIsRefusedBeforeAnythingIsOpened) {

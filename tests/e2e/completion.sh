@@ -55,6 +55,7 @@ for breaks in $' \t\n"\'><=;|&(:' $' \t\n'; do
   expect "qr360ctl calibrate " "current voltage"
   expect "qr360ctl watch --csv-dialect " "cs machine"
   expect "qr360ctl trace --s" "--stats"
+  expect "qr360ctl records list --outcome " "ABORTED ERROR FAIL PASS UNFINISHED"
   if [[ $breaks == *=* ]]; then
     expect "qr360ctl scan --interface=l" "lan"
   else
