@@ -5,8 +5,8 @@
 //
 //   commission_bench [RUNS]   (runs per writer, default 10)
 //
-// The first writer keeps nothing; a record store's writer is compared by
-// adding it to Writers() below.
+// The first writer keeps nothing; the second is the record store in a SQLite
+// file (a PostgreSQL server's writer is compared by adding it to Writers()).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +18,7 @@
 
 #include "bench/BenchSupport.h"
 #include "ctl/CommissionRun.h"
+#include "records/OpenStore.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ struct Writer {
   int passed = 0;
 };
 
-std::vector<Writer> Writers(NoRecord& none) {
-  return {{"bez záznamu", &none}};
+std::vector<Writer> Writers(NoRecord& none, records::RunWriter* sqlite) {
+  return {{"bez záznamu", &none}, {"SQLite", sqlite}};
 }
 
 }  // namespace
@@ -72,7 +73,14 @@ int main(int argc, char** argv) {
       settings, {.interfaceKind = kind::kCom, .comPort = 1, .rateCode = 4}, 0};
 
   NoRecord none;
-  std::vector<Writer> writers = Writers(none);
+  const QString file = dir.filePath("records.sqlite");
+  const auto sqlite = records::OpenRunWriter(
+      {records::SqliteFile(file), file}, [](const QString&) {}, error);
+  if (!sqlite) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
+  std::vector<Writer> writers = Writers(none, sqlite.get());
   QString messages;
   QTextStream err(&messages);
   Interrupt interrupt;
