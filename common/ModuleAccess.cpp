@@ -12,12 +12,18 @@ uint8_t Exchange(const ModuleTarget& target, uint8_t command, uint8_t subCode,
                  TCommandBytes& bytes) {
   const TCommandBytes request = bytes;
   uint8_t status = 0;
-  SendCommand(target.kind, target.handle, target.address, command, subCode, bytes, status);
+  const auto send = [&] {
+    SendCommand(target.kind, target.handle, target.address, command, subCode, bytes, status);
+    if (!target.tally) return;
+    ++target.tally->sent;
+    if (status != 0) target.tally->failures.push_back(status);
+  };
+  send();
   for (int left = target.retries ? target.retries->limit : 0; left > 0 && Retryable(status);
        --left) {
     ++target.retries->used;
     bytes = request;
-    SendCommand(target.kind, target.handle, target.address, command, subCode, bytes, status);
+    send();
   }
   return status;
 }

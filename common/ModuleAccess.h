@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "common/Dekl.h"
 #include "driver/CommandExchange.h"
@@ -20,6 +21,13 @@ struct ExchangeRetries {
 // True for the statuses that an exchange may be repeated after.
 bool Retryable(uint8_t status);
 
+// What a procedure sent, for its record: every request (repeats included) and
+// every status that was not 0, in order.
+struct ExchangeTally {
+  int sent = 0;
+  std::vector<int> failures;
+};
+
 // Where commands go: the driver of an interface kind, its handle and the
 // module's bus address. Windows copy it from the record when they need it.
 struct ModuleTarget {
@@ -27,6 +35,7 @@ struct ModuleTarget {
   int32_t handle = 0;
   uint8_t address = 0;
   ExchangeRetries* retries = nullptr;  // not owned; none when null
+  ExchangeTally* tally = nullptr;      // not owned; nothing is counted when null
 };
 
 ModuleTarget TargetOf(const TData& data);

@@ -9,7 +9,8 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> all = [] {
     std::vector<Command> v;
     for (auto group : {InfoCommands, ScanCommands, InventoryCommands, ConfigCommands, WatchCommands,
-                       OutputCommands, CalibrateCommands, TraceCommands, RecordsCommands}) {
+                       OutputCommands, CalibrateCommands, CommissionCommands, TraceCommands,
+                       RecordsCommands}) {
       for (Command& c : group()) v.push_back(std::move(c));
     }
     return v;

@@ -57,9 +57,10 @@ void PrintJson(CommandContext& c, const QJsonDocument& doc);
 std::vector<Command> InfoCommands();       // identify, ports
 std::vector<Command> ScanCommands();       // scan
 std::vector<Command> InventoryCommands();  // inventory
-std::vector<Command> ConfigCommands();     // config get/set/save/load
-std::vector<Command> WatchCommands();      // watch
-std::vector<Command> OutputCommands();     // dout set, status clear
-std::vector<Command> CalibrateCommands();  // calibrate
-std::vector<Command> TraceCommands();      // trace
-std::vector<Command> RecordsCommands();    // records list/show/export/sync
+std::vector<Command> ConfigCommands();      // config get/set/save/load
+std::vector<Command> WatchCommands();       // watch
+std::vector<Command> OutputCommands();      // dout set, status clear
+std::vector<Command> CalibrateCommands();   // calibrate
+std::vector<Command> TraceCommands();       // trace
+std::vector<Command> CommissionCommands();  // commission
+std::vector<Command> RecordsCommands();     // records list/show/export/sync

@@ -6,8 +6,8 @@
 #include <QJsonObject>
 
 #include "common/RegularFile.h"
-#include "common/UnreadableFile.h"
 #include "common/StatusLine.h"
+#include "common/UnreadableFile.h"
 #include "config/RegisterMap.h"
 #include "config/TransferTexts.h"
 #include "ctl/Backup.h"
@@ -18,6 +18,7 @@
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
 #include "ctl/Interrupt.h"
+#include "ctl/RegisterWrites.h"
 #include "ctl/RestorePlan.h"
 #include "session/Session.h"
 
@@ -30,57 +31,6 @@ bool IsAddressOrRate(uint8_t reg) {
 }
 
 void Notes(CommandContext& c, const std::vector<RegisterWrite>& writes);
-
-// How far a write of several registers got.
-struct WriteOutcome {
-  std::vector<RegisterWrite> verified;  // written and read back, in the order written
-  std::optional<RegisterWrite> failed;  // the write that failed after them
-  VerifiedWriteResult failure;          // ... and how
-  bool interrupted = false;             // stopped by a signal before the rest
-};
-
-// The write still due of the address/rate pair when one of the two is done
-// and the other is among writes[from...]: a module left with only one of
-// them new answers at neither the old pair nor the new one.
-std::optional<size_t> PairPartner(const std::vector<RegisterWrite>& writes,
-                                  const std::vector<RegisterWrite>& done, size_t from) {
-  int address = 0, rate = 0;
-  for (const RegisterWrite& w : done) {
-    address += w.reg == regs::kAddress;
-    rate += w.reg == regs::kBaudCode;
-  }
-  if ((address > 0) == (rate > 0)) return std::nullopt;
-  const uint8_t partner = address > 0 ? regs::kBaudCode : regs::kAddress;
-  for (size_t i = from; i < writes.size(); ++i) {
-    if (writes[i].reg == partner) return i;
-  }
-  return std::nullopt;
-}
-
-// Writes each register and reads it back, up to the first failure. SIGINT,
-// SIGTERM and SIGHUP are held meanwhile: the register in flight is finished,
-// and the address/rate pair if one of the two is written, then it stops.
-WriteOutcome WriteAll(const ModuleTarget& target, const std::vector<RegisterWrite>& writes) {
-  Interrupt stop({SIGINT, SIGTERM, SIGHUP});
-  WriteOutcome o;
-  for (size_t i = 0; i < writes.size(); ++i) {
-    size_t next = i;
-    if (stop.Requested()) {
-      o.interrupted = true;
-      const auto partner = PairPartner(writes, o.verified, i);
-      if (!partner) break;
-      next = *partner;
-      i = writes.size();  // the partner is the last
-    }
-    o.failure = WriteVerified(target, writes[next].reg, writes[next].value);
-    if (!o.failure.Ok()) {
-      o.failed = writes[next];
-      break;
-    }
-    o.verified.push_back(writes[next]);
-  }
-  return o;
-}
 
 std::vector<uint8_t> RegistersOf(const std::vector<RegisterWrite>& writes) {
   std::vector<uint8_t> regs;

@@ -15,6 +15,7 @@ inline const QString kOverviewFooter = QStringLiteral(
     "sběrnice selhala (config load --dry-run: modul se liší); 2 chybné použití nebo soubor; "
     "3 chyba připojení: modul neodpověděl už při připojení, rozhraní nelze otevřít; "
     "4 databázi záznamů nelze otevřít, číst nebo zapsat; "
+    "5 commission: modul neprošel kontrolou plánu (FAIL); "
     "130 přerušeno (Ctrl-C při hledání, sledování a kalibraci; Ctrl-C, SIGTERM nebo SIGHUP "
     "při zápisu registrů).");
 
@@ -111,4 +112,18 @@ inline const QString kOptReference =
 inline const QString kOptBatch = QStringLiteral(
     "Každý krok potvrdí jeden řádek ze standardního vstupu místo klávesy Enter (pro skript, "
     "který řídí zdroj reference).");
+
+// commission.
+inline const QString kCommission = QStringLiteral(
+    "Oživí modul podle plánu (JSON): identifikace, nastavení ze zálohy, kalibrace, měření s "
+    "mezemi a ověření celé konfigurační paměti; každý krok a měření vypíše, jak proběhne. "
+    "Výsledek PASS (0), FAIL (5), ERROR (1, bez připojení 3) nebo ABORTED (130, Ctrl-C).");
+inline const QString kOptPlan = QStringLiteral("Soubor plánu (JSON, \"qr360-plan\": 1).");
+inline const QString kOptSerial = QStringLiteral("Sériové číslo modulu ze štítku.");
+inline const QString kOptOperator =
+    QStringLiteral("Kdo oživení provádí (výchozí: přihlašovací jméno).");
+inline const QString kOptStation = QStringLiteral("Pracoviště (výchozí: jméno počítače).");
+inline const QString kOptCommissionReference = QStringLiteral(
+    "Hodnota reference pro kalibraci, kterou plán neudává: napětí ve V (1 až 10) nebo proud v "
+    "mA (1 až 25). Bez ní se na referenci zeptá.");
 }  // namespace texts::ctl::help

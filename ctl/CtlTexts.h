@@ -11,7 +11,8 @@ namespace texts::ctl {
 inline const QString kUnknownCommand = QStringLiteral("Neznámý příkaz %1");
 inline const QString kCommandList = QStringLiteral(
     ". Příkazy: identify, ports, scan, config get|set|save|load, "
-    "watch, dout set, status clear, calibrate, trace, records list|show|export|sync. Nápověda: qr360ctl PŘÍKAZ --help");
+    "watch, dout set, status clear, calibrate, commission, trace, records list|show|export|sync. "
+    "Nápověda: qr360ctl PŘÍKAZ --help");
 inline const QString kUnexpectedArgument = QStringLiteral("Nadbytečný argument: ");
 inline const QString kBadRetries = QStringLiteral("Neplatný počet opakování %1; platný: 0 až %2");
 // After a module that did not answer its identification.

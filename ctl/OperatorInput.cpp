@@ -3,18 +3,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 OperatorInput::Result OperatorInput::NextLine(Interrupt& interrupt) {
   for (;;) {
     const int eol = buffer_.indexOf('\n');
     if (eol >= 0) {
+      last_ = buffer_.left(eol);
       buffer_.remove(0, eol + 1);
       return Result::kLine;
     }
     if (ended_) {
       // A last line without its line break still counts.
       if (buffer_.isEmpty()) return Result::kEnded;
-      buffer_.clear();
+      last_ = std::exchange(buffer_, {});
       return Result::kLine;
     }
     if (!interrupt.WaitReadable(fd_)) return Result::kInterrupted;

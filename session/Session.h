@@ -36,12 +36,16 @@ class Session {
 
   const TData& Data() const { return data_; }
   bool Connected() const { return ConnectionUsable(&data_); }
-  // Commands to the connected module, repeated as the retries allow.
+  // Commands to the connected module, repeated as the retries allow, and
+  // counted in the tally while one is set.
   ModuleTarget Target() {
     ModuleTarget t = TargetOf(data_);
     t.retries = &retries_;
+    t.tally = tally_;
     return t;
   }
+  // Where the requests of the next commands are counted; none: not counted.
+  void SetTally(ExchangeTally* tally) { tally_ = tally; }
   int32_t Handle() const { return data_.DriverHandle; }
   // Repeats made so far.
   int RetriesUsed() const { return retries_.used; }
@@ -50,6 +54,7 @@ class Session {
   TData data_;
   ExchangeRetries retries_;
   uint8_t identifyStatus_ = 0;
+  ExchangeTally* tally_ = nullptr;  // not owned
 };
 
 // The module's name and version in an identification text

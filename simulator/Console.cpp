@@ -44,6 +44,9 @@ std::string Console::Help() {
          "  din MASKA     úrovně DIN0..DIN31 jako 32bitové číslo (0x... šestnáctkově)\n"
          "  din N 0|1     úroveň jednoho digitálního vstupu\n"
          "  status MASKA  nastaví stavový registr\n"
+         "  loop OUT IN   zkušební přípravek: výstup OUT propojen na vstup IN (0..31)\n"
+         "  loop MASKA    propojí výstup n na vstup n pro každý bit n masky\n"
+         "  loop off      odpojí všechna propojení výstupů na vstupy\n"
          "  reg R V       nastaví konfigurační registr R (0..63) na V\n"
          "  power         vypnout a zapnout: nová adresa, rychlost a kalibrace začnou platit\n"
          "  drop N        na příštích N požadavků neodpovídat\n"
@@ -111,6 +114,10 @@ std::string Console::Execute(const std::string& line) {
     const uint32_t bit = 1u << n;
     module_.dinLevels = v ? (module_.dinLevels | bit) : (module_.dinLevels & ~bit);
     return "ok";
+  }
+  if (cmd == "loop") {
+    const std::string answer = module_.loopback.Command(w);
+    return answer.empty() ? bad() : answer;
   }
   if (cmd == "status" && w.size() == 2 && Integer(w[1], 0, 0xFFFFFFFFLL, v)) {
     module_.status = static_cast<uint32_t>(v);

@@ -105,7 +105,7 @@ Reply Module::Answer(const Request& rq) {
       if (rq.sub <= 5) return ReadAnalog(rq, rq.sub);
       if (rq.sub == 16) return ReadThermometer(rq);
       if (rq.sub == 64) {
-        const uint32_t v = dinLevels ^ Group(reg::kDinNegation);
+        const uint32_t v = loopback.Levels(dinLevels, DoutTerminals()) ^ Group(reg::kDinNegation);
         return Ok(rq, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
       }
       return Fail(rq, mstatus::kBadSubCode);

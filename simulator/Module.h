@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "simulator/Loopback.h"
+
 namespace qr360sim {
 
 struct Request {
@@ -88,6 +90,7 @@ class Module {
   double ainErrorGain = 1.0;
   double ainErrorOffset = 0.0;
   uint32_t dinLevels = 0;  // levels at the input terminals
+  Loopback loopback;       // the test jig's wires from outputs to inputs, over dinLevels
   uint32_t status = 0;     // status register
   uint32_t DoutLogical() const { return doutLogical_; }
   uint32_t DoutTerminals() const;  // after output negation

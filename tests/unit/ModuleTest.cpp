@@ -85,6 +85,53 @@ TEST(VirtualModule, ThermometerAndDigitalNegation) {
   EXPECT_EQ(m.DoutTerminals(), ~0x80000001u);  // every output negated at the factory
 }
 
+// The jig's wires: a wired input reads its output's terminal (after the
+// output's negation) through its own negation; unwired inputs keep their level.
+TEST(SimulatorConsole, LoopbackWiresOutputTerminalsToInputs) {
+  const auto din = [](Module& m) {
+    const auto r = Ask(m, 0, 64, {}).r;
+    return r[0] | r[1] << 8 | r[2] << 16 | uint32_t{r[3]} << 24;
+  };
+  const struct {
+    std::vector<const char*> lines;
+    uint32_t outputs;   // set on the bus
+    uint32_t expected;  // DIN as read, no negation on either side
+  } cases[] = {
+      {{}, 0xFFFFFFFF, 0x00000100},                   // no wire: the levels
+      {{"loop 3 30"}, 0x00000008, 0x40000100},        // one wire, output on
+      {{"loop 3 30"}, 0x00000000, 0x00000100},        // ... off
+      {{"loop 0x0000FF00"}, 0x00000000, 0x00000000},  // a wired input follows its output
+      {{"loop 0x0000FF00"}, 0x0000A500, 0x0000A500},  // output n on input n
+      {{"loop 0x0000FF00", "loop off"}, 0x0000A500, 0x00000100},  // taken away
+      {{"loop 1 2", "loop 1 5"}, 0x00000002, 0x00000124},         // one output, two inputs
+  };
+  for (const auto& c : cases) {
+    Module m;
+    Faults f;
+    Console console(m, f);
+    for (int g = 0; g < 4; ++g) {
+      Ask(m, 103, 0, {0, uint8_t(33 + 3 * g), uint8_t(33 + 3 * g), 0, 0});
+      Ask(m, 103, 0, {0, uint8_t(34 + 3 * g), uint8_t(34 + 3 * g), 0, 0});
+    }
+    m.dinLevels = 0x00000100;
+    for (const char* line : c.lines) ASSERT_EQ(console.Execute(line), "ok") << line;
+    Ask(m, 1, 64,
+        {0, uint8_t(c.outputs), uint8_t(c.outputs >> 8), uint8_t(c.outputs >> 16),
+         uint8_t(c.outputs >> 24)});
+    EXPECT_EQ(din(m), c.expected) << (c.lines.empty() ? "" : c.lines.back());
+  }
+  // The factory negates every output and input: the two negations cancel.
+  Module m;
+  Faults f;
+  Console console(m, f);
+  ASSERT_EQ(console.Execute("loop 0 0"), "ok");
+  Ask(m, 1, 64, {0, 0x01, 0, 0, 0});
+  EXPECT_EQ(din(m) & 1, 1u);
+  for (const char* bad :
+       {"loop", "loop 32 0", "loop 0 32", "loop -1 0", "loop 0x1FFFFFFFF", "loop on", "loop 1 2 3"})
+    EXPECT_EQ(console.Execute(bad).rfind("chyba: ", 0), 0u) << bad;
+}
+
 TEST(VirtualModule, EncodeDecimal) {
   EXPECT_EQ(EncodeDecimal(12.345, 3), (std::array<uint8_t, 4>{0x39, 0x30, 0x00, 0x03}));
   EXPECT_EQ(EncodeDecimal(-100.0, 1), (std::array<uint8_t, 4>{0xE8, 0x03, 0x80, 0x01}));
