@@ -60,6 +60,14 @@ int Commission(CommandContext& c) {
     c.err << error << Qt::endl;
     return exitcode::kUsage;
   }
+  if (place->target.IsPostgres()) {
+    // The runs the station kept while the server was away go first; a server
+    // still away is said by the writer below.
+    int sent = 0;
+    QString why;
+    if (records::SyncLocalRuns(place->target, place->localFile, why, &sent) && sent > 0)
+      c.err << texts::ctl::records::kSentFirst.arg(sent) << Qt::endl;
+  }
   const auto store = records::OpenRunWriter(
       *place, [&c](const QString& notice) { c.err << notice << Qt::endl; }, error);
   if (!store) {

@@ -54,6 +54,9 @@ inline const QString kReportNeedsRunOrSince =
     QStringLiteral("Chybí UUID záznamu (protokol) nebo --since ČAS (souhrn směny)");
 // "%1": "PATH (reason)".
 inline const QString kReportNotWritten = QStringLiteral("Stránku nelze zapsat: %1");
+// Before a commission, the runs kept at the station that went to the server.
+inline const QString kSentFirst =
+    QStringLiteral("Odesláno na server záznamů uložených na stanovišti: %1");
 inline const QString kSent = QStringLiteral("Odesláno záznamů: %1");
 
 // Headings and values.
