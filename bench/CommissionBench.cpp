@@ -6,7 +6,8 @@
 //   commission_bench [RUNS]   (runs per writer, default 10)
 //
 // The first writer keeps nothing; the second is the record store in a SQLite
-// file (a PostgreSQL server's writer is compared by adding it to Writers()).
+// file; the third, where PostgreSQL is installed, the line's store on a
+// server of the bench's own (a socket on this machine).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include "bench/BenchSupport.h"
 #include "ctl/CommissionRun.h"
 #include "records/OpenStore.h"
+#include "tests/support/PgServer.h"
 
 namespace {
 
@@ -39,8 +41,11 @@ struct Writer {
   int passed = 0;
 };
 
-std::vector<Writer> Writers(NoRecord& none, records::RunWriter* sqlite) {
-  return {{"bez záznamu", &none}, {"SQLite", sqlite}};
+std::vector<Writer> Writers(NoRecord& none, records::RunWriter* sqlite,
+                            records::RunWriter* postgres) {
+  std::vector<Writer> writers{{"bez záznamu", &none}, {"SQLite", sqlite}};
+  if (postgres != nullptr) writers.push_back({"PostgreSQL", postgres});
+  return writers;
 }
 
 }  // namespace
@@ -80,7 +85,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }
-  std::vector<Writer> writers = Writers(none, sqlite.get());
+  PgServer server;
+  std::unique_ptr<records::RunWriter> postgres;
+  if (!PgServer::BinFolder().isEmpty()) {
+    const auto target =
+        server.Start() ? records::ParseStoreTarget(server.CreateDatabase(), error) : std::nullopt;
+    if (target)
+      postgres = records::OpenRunWriter(
+          {*target, dir.filePath("station.sqlite")}, [](const QString&) {}, error);
+    if (!postgres) std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(server.Error() + error));
+  }
+  std::vector<Writer> writers = Writers(none, sqlite.get(), postgres.get());
   QString messages;
   QTextStream err(&messages);
   Interrupt interrupt;
