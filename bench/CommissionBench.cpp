@@ -1,9 +1,11 @@
 // The time of one commissioning run of the example plan on a virtual module
-// (qr360-sim over its pseudo-terminal, 9600 Bd, the jig's loopback wired), for
+// (qr360-sim --wire-time over its pseudo-terminal, 9600 Bd, the jig's loopback wired), for
 // each record writer compared: runs alternate between the writers, and each
 // writer's mean time per run is reported with its ratio to the first's.
 //
-//   commission_bench [RUNS]   (runs per writer, default 10)
+//   commission_bench [RUNS] [--no-settle]   (runs per writer, default 10;
+//   --no-settle: the plan's settle times left out, so that the run is all
+//   exchanges and the record's share is the largest it can be)
 //
 // The first writer keeps nothing; the second is the record store in a SQLite
 // file; the third, where PostgreSQL is installed, the line's store on a
@@ -15,6 +17,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -53,8 +56,10 @@ std::vector<Writer> Writers(NoRecord& none, records::RunWriter* sqlite,
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
+  const bool noSettle = argc > 2 && std::string_view(argv[2]) == "--no-settle";
   QTemporaryDir dir;
-  SimProcess sim(dir.path().toStdString());
+  // Each exchange takes its wire time at 9600 Bd, as on a real line.
+  SimProcess sim(dir.path().toStdString(), {"--wire-time"});
   if (!ServeOnCom1(sim, dir.path().toStdString())) return 1;
   // The example plan's jig and the 1 V its analog check expects.
   for (const char* line : {"volt 0 1.0", "loop 0 8", "loop 1 9", "loop 2 10", "loop 3 11"})
@@ -70,6 +75,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   rq.plan = *plan;
+  if (noSettle)
+    for (commission::PlanStep& step : rq.plan.steps) step.check.settleMs = 0;
   rq.serial = "BENCH-1";
   rq.station = "bench";
   TData settings;
