@@ -13,9 +13,8 @@
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
+#include "ctl/RecordStorePlace.h"
 #include "ctl/RecordsTexts.h"
-#include "driver/DriverPlaces.h"
-#include "driver/Zxxx380.h"
 #include "records/OpenStore.h"
 #include "records/RunJson.h"
 
@@ -53,13 +52,8 @@ std::optional<double> Reference(const CommandContext& c, const commission::Plan&
 // station's default file; a line's server that is away leaves it in the
 // station's file (said once).
 int Commission(CommandContext& c) {
-  QString error;
-  const auto place = records::FindStorePlace(
-      c.parser.value("db"), QString::fromStdString(places::DriversIni(DriverDirectory())), error);
-  if (!place) {
-    c.err << error << Qt::endl;
-    return exitcode::kUsage;
-  }
+  const auto place = RecordStorePlace(c, false);
+  if (!place) return exitcode::kUsage;
   if (place->target.IsPostgres()) {
     // The runs the station kept while the server was away go first; a server
     // still away is said by the writer below.
@@ -68,6 +62,7 @@ int Commission(CommandContext& c) {
     if (records::SyncLocalRuns(place->target, place->localFile, why, &sent) && sent > 0)
       c.err << texts::ctl::records::kSentFirst.arg(sent) << Qt::endl;
   }
+  QString error;
   const auto store = records::OpenRunWriter(
       *place, [&c](const QString& notice) { c.err << notice << Qt::endl; }, error);
   if (!store) {

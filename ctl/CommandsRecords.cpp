@@ -8,6 +8,7 @@
 #include "ctl/CtlHelpTexts.h"
 #include "ctl/CtlTexts.h"
 #include "ctl/ExitCode.h"
+#include "ctl/RecordStorePlace.h"
 #include "ctl/RecordsTexts.h"
 #include "driver/DriverPlaces.h"
 #include "driver/Zxxx380.h"
@@ -18,6 +19,21 @@
 #include "records/RunJson.h"
 #include "records/SqlStore.h"
 #include "session/CsvDialect.h"
+
+std::optional<records::StorePlace> RecordStorePlace(CommandContext& c, bool reading) {
+  QString error;
+  const auto place = records::FindStorePlace(
+      c.parser.value("db"), QString::fromStdString(places::DriversIni(DriverDirectory())), error);
+  if (!place) {
+    c.err << error << Qt::endl;
+  } else if (reading && !place->target.IsPostgres() &&
+             place->target.file != records::DefaultStoreFile() &&
+             !QFileInfo::exists(place->target.file)) {
+    c.err << texts::ctl::records::kNoStoreFile.arg(place->target.file) << Qt::endl;
+    return std::nullopt;
+  }
+  return place;
+}
 
 namespace {
 
@@ -57,24 +73,6 @@ std::optional<QDateTime> ParseTime(QString text, bool endOfDay) {
   const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
   if (t.isValid()) return t;
   return std::nullopt;
-}
-
-// The store of --db, drivers.ini or the default; nullopt after a message.
-// For reading, a file named that does not exist is a mistake, not a new
-// store (the default file is made).
-std::optional<records::StorePlace> PlaceOf(CommandContext& c, bool reading) {
-  QString error;
-  const auto place = records::FindStorePlace(
-      c.parser.value("db"), QString::fromStdString(places::DriversIni(DriverDirectory())), error);
-  if (!place) {
-    c.err << error << Qt::endl;
-  } else if (reading && !place->target.IsPostgres() &&
-             place->target.file != records::DefaultStoreFile() &&
-             !QFileInfo::exists(place->target.file)) {
-    c.err << kNoStoreFile.arg(place->target.file) << Qt::endl;
-    return std::nullopt;
-  }
-  return place;
 }
 
 // The filter of the options; nullopt after a message.
@@ -122,7 +120,7 @@ struct Selection {
 std::variant<Selection, int> Select(CommandContext& c) {
   const auto filter = FilterOf(c);
   if (!filter) return exitcode::kUsage;
-  const auto place = PlaceOf(c, true);
+  const auto place = RecordStorePlace(c, true);
   if (!place) return exitcode::kUsage;
   Selection s{std::make_unique<records::SqlStore>(place->target), {}};
   const auto runs = s.store->Open() ? s.store->ListRuns(*filter) : std::nullopt;
@@ -267,7 +265,7 @@ int Show(CommandContext& c) {
     c.err << kBadUuid.arg(c.args[0]) << Qt::endl;
     return exitcode::kUsage;
   }
-  const auto place = PlaceOf(c, true);
+  const auto place = RecordStorePlace(c, true);
   if (!place) return exitcode::kUsage;
   records::SqlStore store(place->target);
   bool missing = false;
@@ -327,7 +325,7 @@ int Report(CommandContext& c) {
       c.err << kBadUuid.arg(c.args[0]) << Qt::endl;
       return exitcode::kUsage;
     }
-    const auto place = PlaceOf(c, true);
+    const auto place = RecordStorePlace(c, true);
     if (!place) return exitcode::kUsage;
     records::SqlStore store(place->target);
     bool missing = false;
@@ -368,7 +366,7 @@ int Report(CommandContext& c) {
 }
 
 int Sync(CommandContext& c) {
-  const auto place = PlaceOf(c, false);
+  const auto place = RecordStorePlace(c, false);
   if (!place) return exitcode::kUsage;
   if (!place->target.IsPostgres()) {
     c.err << texts::records::kSyncNeedsServer << Qt::endl;
