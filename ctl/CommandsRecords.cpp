@@ -251,18 +251,11 @@ void PrintRun(CommandContext& c, const records::Run& r) {
   }
 }
 
-int Show(CommandContext& c) {
-  if (c.args.isEmpty()) {
-    c.err << kNoUuid << Qt::endl;
-    return exitcode::kUsage;
-  }
-  if (c.args.size() > 1) {
-    c.err << texts::ctl::kUnexpectedArgument << c.args[1] << Qt::endl;
-    return exitcode::kUsage;
-  }
-  const QUuid id = QUuid::fromString(c.args[0]);
+// The run of the UUID argument, or the exit code after a message.
+std::variant<records::Run, int> RunOfArgument(CommandContext& c, const QString& text) {
+  const QUuid id = QUuid::fromString(text);
   if (id.isNull()) {
-    c.err << kBadUuid.arg(c.args[0]) << Qt::endl;
+    c.err << kBadUuid.arg(text) << Qt::endl;
     return exitcode::kUsage;
   }
   const auto place = RecordStorePlace(c, true);
@@ -274,10 +267,37 @@ int Show(CommandContext& c) {
     c.err << store.Error() << Qt::endl;
     return missing ? exitcode::kUsage : exitcode::kRecordStore;
   }
+  return *run;
+}
+
+// The selected runs whole, with their steps and measurements; false after a message.
+bool LoadWhole(CommandContext& c, Selection& s, QList<records::Run>& runs) {
+  for (const records::Run& summary : s.runs) {
+    const auto run = s.store->LoadRun(summary.start.id);
+    if (!run) {
+      c.err << s.store->Error() << Qt::endl;
+      return false;
+    }
+    runs.append(*run);
+  }
+  return true;
+}
+
+int Show(CommandContext& c) {
+  if (c.args.isEmpty()) {
+    c.err << kNoUuid << Qt::endl;
+    return exitcode::kUsage;
+  }
+  if (c.args.size() > 1) {
+    c.err << texts::ctl::kUnexpectedArgument << c.args[1] << Qt::endl;
+    return exitcode::kUsage;
+  }
+  const auto run = RunOfArgument(c, c.args[0]);
+  if (const int* code = std::get_if<int>(&run)) return *code;
   if (c.json) {
-    PrintJson(c, QJsonDocument(records::RunJson(*run)));
+    PrintJson(c, QJsonDocument(records::RunJson(std::get<records::Run>(run))));
   } else {
-    PrintRun(c, *run);
+    PrintRun(c, std::get<records::Run>(run));
   }
   return exitcode::kOk;
 }
@@ -285,15 +305,10 @@ int Show(CommandContext& c) {
 int Export(CommandContext& c) {
   auto selected = Select(c);
   if (const int* code = std::get_if<int>(&selected)) return *code;
-  Selection& s = std::get<Selection>(selected);
-  for (const records::Run& summary : s.runs) {
-    const auto run = s.store->LoadRun(summary.start.id);
-    if (!run) {
-      c.err << s.store->Error() << Qt::endl;
-      return exitcode::kRecordStore;
-    }
-    c.out << QJsonDocument(records::RunJson(*run)).toJson(QJsonDocument::Compact) << '\n';
-  }
+  QList<records::Run> runs;
+  if (!LoadWhole(c, std::get<Selection>(selected), runs)) return exitcode::kRecordStore;
+  for (const records::Run& run : runs)
+    c.out << QJsonDocument(records::RunJson(run)).toJson(QJsonDocument::Compact) << '\n';
   c.out.flush();
   return exitcode::kOk;
 }
@@ -320,21 +335,9 @@ int Report(CommandContext& c) {
   }
   QString html;
   if (!c.args.isEmpty()) {
-    const QUuid id = QUuid::fromString(c.args[0]);
-    if (id.isNull()) {
-      c.err << kBadUuid.arg(c.args[0]) << Qt::endl;
-      return exitcode::kUsage;
-    }
-    const auto place = RecordStorePlace(c, true);
-    if (!place) return exitcode::kUsage;
-    records::SqlStore store(place->target);
-    bool missing = false;
-    const auto run = store.Open() ? store.LoadRun(id, &missing) : std::nullopt;
-    if (!run) {
-      c.err << store.Error() << Qt::endl;
-      return missing ? exitcode::kUsage : exitcode::kRecordStore;
-    }
-    html = records::CertificateHtml(*run);
+    const auto run = RunOfArgument(c, c.args[0]);
+    if (const int* code = std::get_if<int>(&run)) return *code;
+    html = records::CertificateHtml(std::get<records::Run>(run));
   } else {
     if (!c.parser.isSet("since")) {
       c.err << kReportNeedsRunOrSince << Qt::endl;
@@ -342,16 +345,8 @@ int Report(CommandContext& c) {
     }
     auto selected = Select(c);
     if (const int* code = std::get_if<int>(&selected)) return *code;
-    Selection& s = std::get<Selection>(selected);
     QList<records::Run> runs;
-    for (const records::Run& summary : s.runs) {
-      const auto run = s.store->LoadRun(summary.start.id);
-      if (!run) {
-        c.err << s.store->Error() << Qt::endl;
-        return exitcode::kRecordStore;
-      }
-      runs.append(*run);
-    }
+    if (!LoadWhole(c, std::get<Selection>(selected), runs)) return exitcode::kRecordStore;
     const records::RunFilter filter = *FilterOf(c);
     html = records::ShiftSummaryHtml(
         runs,
