@@ -1,4 +1,5 @@
 // commission: a plan's steps on one module, each printed and recorded as it ends.
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -48,33 +49,17 @@ std::optional<double> Reference(const CommandContext& c, const commission::Plan&
   return value;
 }
 
-// The run goes to the store of --db, drivers.ini's [records] db= or the
-// station's default file; a line's server that is away leaves it in the
-// station's file (said once).
-int Commission(CommandContext& c) {
-  const auto place = RecordStorePlace(c, false);
-  if (!place) return exitcode::kUsage;
-  if (place->target.IsPostgres()) {
-    // The runs the station kept while the server was away go first; a server
-    // still away is said by the writer below.
-    int sent = 0;
-    QString why;
-    if (records::SyncLocalRuns(place->target, place->localFile, why, &sent) && sent > 0)
-      c.err << texts::ctl::records::kSentFirst.arg(sent) << Qt::endl;
-  }
-  QString error;
-  const auto store = records::OpenRunWriter(
-      *place, [&c](const QString& notice) { c.err << notice << Qt::endl; }, error);
-  if (!store) {
-    c.err << error << Qt::endl;
-    return exitcode::kRecordStore;
-  }
-  return RunCommission(c, store.get());
+// The login name: USER, LOGNAME, else the user database's name of the user
+// (a cron job or a service has neither variable).
+QString LoginName() {
+  for (const char* name : {"USER", "LOGNAME"})
+    if (const QString v = qEnvironmentVariable(name); !v.isEmpty()) return v;
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr ? QString::fromLocal8Bit(entry->pw_name) : QString();
 }
 
-}  // namespace
-
-int RunCommission(CommandContext& c, records::RunWriter* store) {
+// The run the command line asks for, checked whole; 0, or the exit code after a message.
+int RequestOf(CommandContext& c, commission::RunRequest& rq) {
   const auto usage = [&c](const QString& message) {
     c.err << message << Qt::endl;
     return exitcode::kUsage;
@@ -83,7 +68,6 @@ int RunCommission(CommandContext& c, records::RunWriter* store) {
   if (c.parser.value("plan").isEmpty()) return usage(kMissingPlan);
   if (c.parser.value("serial").trimmed().isEmpty()) return usage(kMissingSerial);
 
-  commission::RunRequest rq;
   QString error;
   const auto plan = commission::LoadPlan(c.parser.value("plan"), rq.planBytes, error);
   if (!plan) return usage(error);
@@ -92,12 +76,16 @@ int RunCommission(CommandContext& c, records::RunWriter* store) {
   rq.reference = Reference(c, rq.plan, badReference);
   if (badReference) return usage(kBadReference + c.parser.value("reference"));
   rq.serial = c.parser.value("serial");
-  rq.operatorName =
-      c.parser.isSet("operator") ? c.parser.value("operator") : qEnvironmentVariable("USER");
+  rq.operatorName = c.parser.isSet("operator") ? c.parser.value("operator") : LoginName();
   rq.station = c.parser.isSet("station") ? c.parser.value("station") : QSysInfo::machineHostName();
   rq.programVersion = QCoreApplication::applicationVersion();
   rq.inputFd = STDIN_FILENO;
+  return exitcode::kOk;
+}
 
+}  // namespace
+
+int RunCommission(CommandContext& c, const commission::RunRequest& rq, records::RunWriter* store) {
   // With --json the run comes whole at the end; its progress goes to the messages.
   QTextStream& shown = c.json ? c.err : c.out;
   commission::RunProgress progress;
@@ -117,6 +105,37 @@ int RunCommission(CommandContext& c, records::RunWriter* store) {
   if (c.json) PrintJson(c, QJsonDocument(records::RunJson(result.run)));
   return commission::ExitCodeOf(result);
 }
+
+namespace {
+
+// The plan and the options are checked first (nothing opened for a bad one);
+// the run then goes to the store of --db, drivers.ini's [records] db= or the
+// station's default file; a line's server that is away leaves it in the
+// station's file (said once).
+int Commission(CommandContext& c) {
+  commission::RunRequest rq;
+  if (const int code = RequestOf(c, rq); code != exitcode::kOk) return code;
+  const auto place = RecordStorePlace(c, false);
+  if (!place) return exitcode::kUsage;
+  if (place->target.IsPostgres()) {
+    // The runs the station kept while the server was away go first; a server
+    // still away is said by the writer below.
+    int sent = 0;
+    QString why;
+    if (records::SyncLocalRuns(place->target, place->localFile, why, &sent) && sent > 0)
+      c.err << texts::ctl::records::kSentFirst.arg(sent) << Qt::endl;
+  }
+  QString error;
+  const auto store = records::OpenRunWriter(
+      *place, [&c](const QString& notice) { c.err << notice << Qt::endl; }, error);
+  if (!store) {
+    c.err << error << Qt::endl;
+    return exitcode::kRecordStore;
+  }
+  return RunCommission(c, rq, store.get());
+}
+
+}  // namespace
 
 std::vector<Command> CommissionCommands() {
   return {{{"commission"}, help::kCommission, {}, AddOptions, Commission}};

@@ -108,7 +108,9 @@ class Runner {
 
  private:
   void Written(bool ok) {
-    if (!ok) err_ << kRecordFailed.arg(writer_->Error()) << Qt::endl;
+    if (ok) return;
+    result_.recordFailed = true;
+    err_ << kRecordFailed.arg(writer_->Error()) << Qt::endl;
   }
   QString StatusText(uint8_t status) const {
     return StatusLine(session_.Data().InterfaceKind, status).mid(1);
@@ -308,7 +310,8 @@ int ExitCodeOf(const RunResult& result) {
   if (!result.run.end) return exitcode::kModuleFailure;
   switch (result.run.end->outcome) {
     case Outcome::Pass:
-      return exitcode::kOk;
+      // A pass that the record does not hold whole is not reported as done.
+      return result.recordFailed ? exitcode::kRecordStore : exitcode::kOk;
     case Outcome::Fail:
       return exitcode::kCheckFailed;
     case Outcome::Aborted:

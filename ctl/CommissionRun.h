@@ -39,6 +39,7 @@ struct RunConnection {
 struct RunResult {
   records::Run run;
   bool notConnected = false;  // ended before any step: no connection to the module
+  bool recordFailed = false;  // a write to the record failed (said on standard error)
 };
 
 // Told as the run goes, for what is shown.

@@ -117,7 +117,8 @@ inline const QString kOptBatch = QStringLiteral(
 inline const QString kCommission = QStringLiteral(
     "Oživí modul podle plánu (JSON): identifikace, nastavení ze zálohy, kalibrace, měření s "
     "mezemi a ověření celé konfigurační paměti; každý krok a měření vypíše, jak proběhne. "
-    "Výsledek PASS (0), FAIL (5), ERROR (1, bez připojení 3) nebo ABORTED (130, Ctrl-C).");
+    "Výsledek PASS (0), FAIL (5), ERROR (1, bez připojení 3) nebo ABORTED (130, Ctrl-C); "
+    "chybný plán nebo volba 2 (nic se neodešle), záznam nelze otevřít nebo zapsat 4.");
 inline const QString kOptPlan = QStringLiteral("Soubor plánu (JSON, \"qr360-plan\": 1).");
 inline const QString kOptSerial = QStringLiteral("Sériové číslo modulu ze štítku.");
 inline const QString kOptOperator =

@@ -40,8 +40,12 @@ void Count(Histogram& h, const QList<double>& values, int firstAbove) {
 void LimitBins(Histogram& h, const QList<double>& values, double low, double high) {
   const double w = (high - low) / kInsideBins;
   const auto [min, max] = std::minmax_element(values.begin(), values.end());
+  // In double before it becomes a count: a value far beyond narrow limits is
+  // more bin widths away than an int holds.
   const auto side = [&](double reach) {
-    return reach > 0 ? std::min(kMaxOutsideBins, static_cast<int>(std::ceil(reach / w))) : 0;
+    if (!(reach > 0)) return 0;
+    const double bins = std::ceil(reach / w);
+    return std::isfinite(bins) && bins < kMaxOutsideBins ? static_cast<int>(bins) : kMaxOutsideBins;
   };
   const int below = side(low - *min), above = side(*max - high);
   // The outermost bin holds what lies farther out only where something does.

@@ -127,7 +127,16 @@ bool SqlStore::Open(int schemaUpTo) {
     if (!target_.host.isEmpty()) db.setHostName(target_.host);
     if (target_.port > 0) db.setPort(target_.port);
     if (!target_.user.isEmpty()) db.setUserName(target_.user);
-    QStringList options{QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds)};
+    // Every wait on the server is bounded: the connection, and over TCP a
+    // peer that vanishes without closing (a pulled cable) within seconds
+    // through keepalives and the unacknowledged-data limit, not the
+    // kernel's quarter of an hour.
+    QStringList options{QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds),
+                        QStringLiteral("keepalives=1"),
+                        QStringLiteral("keepalives_idle=5"),
+                        QStringLiteral("keepalives_interval=2"),
+                        QStringLiteral("keepalives_count=2"),
+                        QStringLiteral("tcp_user_timeout=10000")};
     if (!target_.service.isEmpty()) options << QStringLiteral("service=") + target_.service;
     if (!target_.sslmode.isEmpty()) options << QStringLiteral("sslmode=") + target_.sslmode;
     db.setConnectOptions(options.join(u';'));

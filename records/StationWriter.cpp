@@ -47,6 +47,8 @@ bool StationWriter::Write(const std::function<bool(SqlStore&)>& write) {
     if (write(*server_)) return true;
     return ServerGone() && GoLocal();
   }
+  // The station's file could not be opened before: try again, with the whole run.
+  if (!local_) return GoLocal();
   if (write(*local_)) return true;
   error_ = local_->Error();
   return false;
@@ -74,8 +76,11 @@ bool StationWriter::Begin(const RunStart& start) {
   if (server_) {
     onServer_ = true;
     if (server_->Begin(start)) return true;
+    // A server that is there but refuses the run (a permission, a constraint)
+    // is an error; the run still goes on in the station's file, not lost.
     if (!ServerGone()) {
-      run_.reset();
+      const QString refused = error_;
+      if (GoLocal()) error_ = refused;
       return false;
     }
   }
@@ -84,10 +89,10 @@ bool StationWriter::Begin(const RunStart& start) {
 
 bool StationWriter::AddStep(const QUuid& run, const Step& step) {
   if (!Open(run)) return false;
+  // Kept in memory even when its write fails: the station's file, once it
+  // can be written, gets the whole run.
   run_->steps << step;
-  if (Write([&](SqlStore& s) { return s.AddStep(run, step); })) return true;
-  run_->steps.removeLast();
-  return false;
+  return Write([&](SqlStore& s) { return s.AddStep(run, step); });
 }
 
 bool StationWriter::End(const QUuid& run, const RunEnd& end) {

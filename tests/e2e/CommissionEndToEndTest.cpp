@@ -256,6 +256,8 @@ TEST_F(CommissionEndToEnd, RefusingStoreIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(r.run.end->outcome, Outcome::Pass);
   EXPECT_EQ(writer_.calls, QStringList({"Begin", "AddStep", "AddStep", "End"}));
   EXPECT_EQ(err_.count("Záznam oživení se nepodařilo zapsat: disk full"), 4);
+  // The pass is not reported as done when its record is not whole.
+  EXPECT_EQ(commission::ExitCodeOf(r), exitcode::kRecordStore);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include <signal.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <barrier>
 #include <thread>
 
@@ -334,6 +337,38 @@ TEST_P(StationWithoutServerTest, EveryRunReachesTheServerOnceAfterSync) {
   SqlStore store(target_);
   ASSERT_TRUE(store.Open()) << store.Error().toStdString();
   ExpectEveryRunOnce(store, stations, kRuns);
+}
+
+// The server away and the station's file impossible (its folder cannot be
+// made): every write fails and says why; none crashes, and once the file can
+// be made the whole run goes there, the step whose write failed too.
+TEST(StationWriter, WithoutServerAndWithoutItsFileEveryWriteFailsAndSaysWhy) {
+  QTemporaryDir dir;
+  QString error;
+  const auto away = records::ParseStoreTarget(
+      QStringLiteral("postgresql:///records?host=%1").arg(dir.filePath("no-server")), error);
+  ASSERT_TRUE(away) << error.toStdString();
+  // A regular file where the station file's folder should be.
+  QFile blocker(dir.filePath("blocked"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString localFile = dir.filePath("blocked/station.sqlite");
+  records::StationWriter writer(*away, localFile, {});
+  const records::Run run = SampleRun("S", 1);
+  EXPECT_FALSE(writer.Begin(run.start));
+  EXPECT_FALSE(writer.Error().isEmpty());
+  EXPECT_FALSE(writer.AddStep(run.start.id, run.steps[0]));
+  EXPECT_FALSE(writer.Error().isEmpty());
+  ASSERT_TRUE(QFile::remove(dir.filePath("blocked")));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("blocked")));
+  EXPECT_TRUE(writer.AddStep(run.start.id, run.steps[1])) << writer.Error().toStdString();
+  EXPECT_TRUE(writer.End(run.start.id, *run.end)) << writer.Error().toStdString();
+  SqlStore local(records::SqliteFile(localFile));
+  ASSERT_TRUE(local.Open()) << local.Error().toStdString();
+  const auto kept = local.LoadRun(run.start.id);
+  ASSERT_TRUE(kept) << local.Error().toStdString();
+  EXPECT_EQ(kept->steps.size(), 2);
+  EXPECT_TRUE(kept->end.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, StationWithoutServerTest, testing::Values(Backend::kPostgres),

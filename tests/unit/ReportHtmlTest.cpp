@@ -180,6 +180,18 @@ TEST(Histogram, BinEdgesFallOnTheLimits) {
   EXPECT_EQ(reach.bins[0].count, 1);
   EXPECT_FALSE(reach.bins[0].open);
 
+  // Values millions of bin widths beyond narrow limits: the open outermost
+  // bins on both sides hold them, none inside.
+  const Histogram narrow = HistogramOf({-1.0, 0.5e-12, 2.0}, 0.0, 1e-12);
+  ASSERT_EQ(narrow.bins.size(), 30);
+  EXPECT_EQ(narrow.bins.first().count, 1);
+  EXPECT_TRUE(narrow.bins.first().open);
+  EXPECT_EQ(narrow.bins.last().count, 1);
+  EXPECT_TRUE(narrow.bins.last().open);
+  int inside = 0;
+  for (const HistogramBin& b : narrow.bins) inside += b.outside ? 0 : b.count;
+  EXPECT_EQ(inside, 1);
+
   EXPECT_TRUE(HistogramOf({}, 4.0, 6.0).bins.isEmpty());
 }
 
