@@ -222,7 +222,7 @@ void PrintRun(CommandContext& c, const records::Run& r) {
   if (r.end && !r.end->message.isEmpty()) c.out << QStringLiteral(" — ") << r.end->message;
   c.out << Qt::endl;
   for (const records::Step& step : r.steps) {
-    c.out << kStep.arg(step.index)
+    c.out << kStep.arg(step.index + 1)
                  .arg(step.kind, records::OutcomeText(step.outcome))
                  .arg(step.exchanges);
     if (!step.message.isEmpty()) c.out << QStringLiteral(" — ") << step.message;

@@ -84,7 +84,8 @@ inline const QString kModule = QStringLiteral("Modul: ");
 inline const QString kStarted = QStringLiteral("Začátek: ");
 inline const QString kEnded = QStringLiteral("Konec: ");
 inline const QString kOutcome = QStringLiteral("Výsledek: ");
-// "%1": index, "%2": kind, "%3": outcome, "%4": exchanges.
+// "%1": the step's number from 1 (as commission tells it), "%2": kind, "%3": outcome,
+// "%4": exchanges.
 inline const QString kStep = QStringLiteral("Krok %1 %2: %3 (výměn: %4)");
 inline const QString kStatuses = QStringLiteral("  stavy ovladače: ");
 inline const QString kRegisters = QStringLiteral("Registry %1: ");

@@ -118,7 +118,7 @@ TEST_P(CtlRecordsTest, ShowAndExportGiveWholeRuns) {
   ASSERT_EQ(text.code, 0) << text.err.toStdString();
   for (const QString& line :
        {QStringLiteral("Sériové číslo: A-1"), QStringLiteral("Výsledek: FAIL — ain0 mimo meze"),
-        QStringLiteral("Krok 2 check: PASS (výměn: 6)"),
+        QStringLiteral("Krok 3 check: PASS (výměn: 6)"),
         QStringLiteral("  ain2 = 6.5 V (4 … 7.5) PASS"), QStringLiteral("  din = 255 PASS")})
     EXPECT_TRUE(text.out.contains(line + u'\n')) << line.toStdString() << '\n'
                                                  << text.out.toStdString();
