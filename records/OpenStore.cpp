@@ -27,7 +27,7 @@ bool SyncLocalRuns(const StoreTarget& server, const QString& localFile, QString&
     error = local.Error();
     return false;
   }
-  const auto runs = local.ListRuns({});
+  const auto runs = local.RunsNotSent();
   if (!runs) {
     error = local.Error();
     return false;
@@ -36,26 +36,33 @@ bool SyncLocalRuns(const StoreTarget& server, const QString& localFile, QString&
     error = remote.Error();
     return false;
   }
-  for (const Run& summary : *runs) {
-    const auto there = remote.State(summary.start.id);
+  for (const QUuid& id : *runs) {
+    const auto there = remote.State(id);
     if (!there && !remote.Error().isEmpty()) {
       error = remote.Error();
       return false;
     }
-    if (there && there->ended) continue;
-    const auto here = local.State(summary.start.id);
+    const auto here = local.State(id);
     if (!here) {
       error = local.Error();
       return false;
     }
-    if (there && !here->ended && here->steps <= there->steps) continue;
-    const auto run = local.LoadRun(summary.start.id);
-    bool changed = false;
-    if (!run || !remote.Merge(*run, &changed)) {
-      error = run ? remote.Error() : local.Error();
+    if (!there || !there->ended) {
+      if (there && !here->ended && here->steps <= there->steps) continue;
+      const auto run = local.LoadRun(id);
+      bool changed = false;
+      if (!run || !remote.Merge(*run, &changed)) {
+        error = run ? remote.Error() : local.Error();
+        return false;
+      }
+      if (changed && sent) ++*sent;
+    }
+    // Ended on the server and here: never to be looked at again. (A run
+    // still unfinished here may yet go on, or stay cut short.)
+    if ((here->ended || (there && there->ended)) && !local.MarkSent(id)) {
+      error = local.Error();
       return false;
     }
-    if (changed && sent) ++*sent;
   }
   return true;
 }

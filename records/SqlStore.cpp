@@ -286,6 +286,35 @@ bool SqlStore::End(const QUuid& run, const RunEnd& end) {
   return SetEnd(run, end);
 }
 
+// Only a station's file keeps it; made when first needed.
+bool SqlStore::SentTable() {
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  return Exec(q, QStringLiteral("CREATE TABLE IF NOT EXISTS sent_to_server (id TEXT PRIMARY KEY)"));
+}
+
+bool SqlStore::MarkSent(const QUuid& id) {
+  error_.clear();
+  if (!SentTable()) return false;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  return Exec(q,
+              QStringLiteral("INSERT INTO sent_to_server (id) SELECT ? WHERE NOT EXISTS "
+                             "(SELECT 1 FROM sent_to_server WHERE id = ?)"),
+              {IdText(id), IdText(id)});
+}
+
+std::optional<QList<QUuid>> SqlStore::RunsNotSent() {
+  error_.clear();
+  if (!SentTable()) return std::nullopt;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.setForwardOnly(true);
+  if (!Exec(q, QStringLiteral("SELECT id FROM runs WHERE id NOT IN (SELECT id FROM "
+                              "sent_to_server) ORDER BY started_ms, id")))
+    return std::nullopt;
+  QList<QUuid> ids;
+  while (q.next()) ids << QUuid::fromString(q.value(0).toString());
+  return ids;
+}
+
 std::optional<RunState> SqlStore::State(const QUuid& id) {
   error_.clear();
   QSqlQuery q(QSqlDatabase::database(connection_, false));

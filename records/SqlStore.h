@@ -60,6 +60,12 @@ class SqlStore : public RunWriter {
   // *changed tells whether anything was added.
   bool Merge(const Run& run, bool* changed = nullptr);
 
+  // A station's file: the runs that the line's server holds ended, so that a
+  // sync looks at each run once and not at the station's whole history each
+  // time. RunsNotSent lists the others, oldest first.
+  bool MarkSent(const QUuid& id);
+  std::optional<QList<QUuid>> RunsNotSent();
+
   // The schema version applied; -1 when unreadable.
   int Version();
 
@@ -72,6 +78,7 @@ class SqlStore : public RunWriter {
   bool InsertStart(const RunStart& start);
   bool InsertStep(const QUuid& run, const Step& step);
   bool SetEnd(const QUuid& run, const RunEnd& end);
+  bool SentTable();
 
   StoreTarget target_;
   Dialect dialect_;

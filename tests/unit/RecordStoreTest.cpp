@@ -210,6 +210,15 @@ TEST_P(RecordStoreTest, FourWritersAtOnceLoseNothing) {
   SqlStore store(target_);
   ASSERT_TRUE(store.Open()) << store.Error().toStdString();
   ExpectEveryRunOnce(store, stations, kRuns);
+
+  // A run the server holds ended is not looked at again: a sync to another
+  // (empty) database finds nothing left to send.
+  const records::StoreTarget other = NewTarget();
+  QString error;
+  int sent = -1;
+  EXPECT_TRUE(records::SyncLocalRuns(other, dir_.filePath(stations[0]), error, &sent))
+      << error.toStdString();
+  EXPECT_EQ(sent, 0);
 }
 
 TEST_P(RecordStoreTest, AWriterKilledMidRunLeavesItUnfinished) {
