@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 
 #include "common/RegularFile.h"
 #include "common/StatusLine.h"
@@ -39,9 +40,10 @@ struct InventoryLine {
 };
 
 // Writes the module's backup into the folder as config save writes one; the reason when not.
-std::optional<QString> SaveBackup(const QString& folder, bool force, const InventoryEntry& e,
-                                  QString& path) {
-  path = QDir(folder).filePath(InventoryBackupName(e.found.address));
+std::optional<QString> SaveBackup(const QString& folder, bool force, bool withRate,
+                                  const InventoryEntry& e, QString& path) {
+  path = QDir(folder).filePath(
+      InventoryBackupName(e.found.address, withRate ? e.found.baud : uint32_t{0}));
   if (!force && QFileInfo::exists(path)) return kInventoryFileExists;
   const Backup b{ModuleName(e.found.ident),
                  ModuleVersion(e.found.ident),
@@ -97,7 +99,8 @@ int Inventory(CommandContext& c) {
     return exitcode::kUsage;
   }
   const QString folder = c.parser.value("save");
-  if (c.parser.isSet("save") && !QFileInfo(folder).isDir()) {
+  // The folder is made where it is missing, as a backup's place should be.
+  if (c.parser.isSet("save") && !QDir().mkpath(folder)) {
     c.err << kCannotWrite << PathWithReason(folder, kInventoryNoFolder) << Qt::endl;
     return exitcode::kUsage;
   }
@@ -119,7 +122,11 @@ int Inventory(CommandContext& c) {
       if (!firstFailure) firstFailure = l.entry.status;
     } else if (c.parser.isSet("save")) {
       QString path;
-      if (const auto refusal = SaveBackup(folder, c.parser.isSet("force"), l.entry, path)) {
+      const bool sameAddressTwice =
+          std::count_if(scan->found.begin(), scan->found.end(),
+                        [&](const ScanFound& other) { return other.address == f.address; }) > 1;
+      if (const auto refusal =
+              SaveBackup(folder, c.parser.isSet("force"), sameAddressTwice, l.entry, path)) {
         l.error = kCannotWrite + PathWithReason(path, *refusal);
         unsaved = true;
       } else {

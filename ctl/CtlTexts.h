@@ -167,7 +167,7 @@ inline const QStringList kInventoryCsvColumnsCzech = {
     QStringLiteral("soubor"), QStringLiteral("chyba")};
 inline const QString kInventoryFileExists =
     QStringLiteral("soubor již existuje; přepíše se jen s --force");
-inline const QString kInventoryNoFolder = QStringLiteral("není to složka");
+inline const QString kInventoryNoFolder = QStringLiteral("složku nelze vytvořit");
 
 // watch.
 inline const QString kBadCount = QStringLiteral("Neplatný počet %1; platný: od 1");

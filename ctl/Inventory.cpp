@@ -36,6 +36,7 @@ QString RegisterHash(const RegisterImage& registers) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QString InventoryBackupName(uint8_t address) {
-  return QStringLiteral("qr360-%1.json").arg(address, 3, 10, QChar(u'0'));
+QString InventoryBackupName(uint8_t address, uint32_t baud) {
+  const QString name = QStringLiteral("qr360-%1").arg(address, 3, 10, QChar(u'0'));
+  return (baud != 0 ? name + QStringLiteral("-%1").arg(baud) : name) + QStringLiteral(".json");
 }

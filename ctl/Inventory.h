@@ -29,5 +29,6 @@ QString ConfigurationInShort(const RegisterImage& registers);
 // SHA-256 of the 64 registers in order, 64 lowercase hexadecimal digits.
 QString RegisterHash(const RegisterImage& registers);
 
-// "qr360-012.json": the backup file of the module at an address.
-QString InventoryBackupName(uint8_t address);
+// "qr360-012.json": the backup file of the module at an address; with a rate,
+// "qr360-012-19200.json", for an address found at more than one rate.
+QString InventoryBackupName(uint8_t address, uint32_t baud = 0);

@@ -82,7 +82,8 @@ TEST_P(CtlBusEndToEnd, WatchReadsEachModuleAndGoesOnWithoutASilentOne) {
 
 TEST_P(CtlBusEndToEnd, InventorySavesEachModulesBackupThatConfigLoadTakesBack) {
   ASSERT_EQ(line_.Command("@12 reg 0 9"), "ok");
-  const QString folder = QString::fromStdString(Folder(tmp_, "backups"));
+  // A folder not there yet is made.
+  const QString folder = tmp_.filePath("backups/line-a");
   CtlRun r = Ctl(QStringList{"inventory", "--all-rates", "--wait", "40", "--from", "1", "--to",
                              "12", "--save", folder, "--json"} +
                  At(9600));

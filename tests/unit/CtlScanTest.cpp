@@ -178,6 +178,7 @@ TEST_F(CtlScan, InventoryReadsTheFoundModulesMemory) {
             1);  // nobody at 6
   EXPECT_EQ(InventoryBackupName(5), "qr360-005.json");
   EXPECT_EQ(InventoryBackupName(255), "qr360-255.json");
+  EXPECT_EQ(InventoryBackupName(12, 19200), "qr360-012-19200.json");
 }
 
 }  // namespace
