@@ -109,6 +109,9 @@ inline const QString kNoSuchMeasurement = QStringLiteral("Měření „%1“ v t
 // "%1": count, "%2": inside the limits, "%3": outside, "%4": min, "%5": max, "%6": mean.
 inline const QString kDistributionFacts =
     QStringLiteral("Hodnot: %1, v mezích: %2, mimo meze: %3; nejmenší %4, největší %5, průměr %6");
+// "%1": how many values were measured in another unit or against other limits.
+inline const QString kLeftOutValues =
+    QStringLiteral("%1 hodnot v jiné jednotce nebo s jinými mezemi (jiný plán) není zahrnuto.");
 inline const QString kLowLimitLabel = QStringLiteral("dolní mez %1");
 inline const QString kHighLimitLabel = QStringLiteral("horní mez %1");
 inline const QString kCountAxis = QStringLiteral("počet");

@@ -48,16 +48,24 @@ QList<Failure> Failures(const QList<Run>& runs) {
 }
 
 MeasurementSeries SeriesOf(const QList<Run>& runs, const QString& name) {
+  QList<const Measurement*> all;
+  for (const Run& run : runs)
+    for (const Step& step : run.steps)
+      for (const Measurement& m : step.measurements)
+        if (m.name == name) all << &m;
   MeasurementSeries s;
-  for (const Run& run : runs) {
-    for (const Step& step : run.steps) {
-      for (const Measurement& m : step.measurements) {
-        if (m.name != name) continue;
-        s.values << m.value;
-        s.unit = m.unit;
-        s.low = m.low;
-        s.high = m.high;
-      }
+  if (all.isEmpty()) return s;
+  // The last run's unit and limits; a value measured in another unit or
+  // against other limits (another plan, another range) is not drawn against
+  // these, only counted as left out.
+  s.unit = all.last()->unit;
+  s.low = all.last()->low;
+  s.high = all.last()->high;
+  for (const Measurement* m : all) {
+    if (m->unit == s.unit && m->low == s.low && m->high == s.high) {
+      s.values << m->value;
+    } else {
+      ++s.leftOut;
     }
   }
   return s;

@@ -49,13 +49,14 @@ struct Failure {
 // In the order of the runs given; the pointers are into runs.
 QList<Failure> Failures(const QList<Run>& runs);
 
-// Every value of the measurements of that name, in the order of the runs; the
-// unit and limits of the last one.
+// The values of the measurements of that name, in the order of the runs, that
+// share the last one's unit and limits; the others counted as left out.
 struct MeasurementSeries {
   QList<double> values;
   QString unit;
   std::optional<double> low;
   std::optional<double> high;
+  int leftOut = 0;  // values measured in another unit or against other limits
 };
 
 MeasurementSeries SeriesOf(const QList<Run>& runs, const QString& name);

@@ -113,6 +113,8 @@ QString Distribution(const QList<Run>& runs, const QString& name) {
   const QString facts = kDistributionFacts.arg(
       QString::number(s.values.size()), QString::number(s.values.size() - outside),
       QString::number(outside), withUnit(*min), withUnit(*max), withUnit(sum / s.values.size()));
+  if (s.leftOut > 0)
+    out += QStringLiteral("<p>%1</p>\n").arg(Escape(kLeftOutValues.arg(s.leftOut)));
   return out + QStringLiteral("<p>%1</p>\n").arg(Escape(facts)) + HistogramSvg(h, s.unit);
 }
 

@@ -98,6 +98,28 @@ TEST(ReportHtml, PagesFetchNothing) {
   }
 }
 
+// A shift with two plans: ain0 against 4.5–5.5 V in one, in mA in the other.
+// Only the values of the last run's unit and limits are drawn against them;
+// a passing mA reading is never counted outside volts' limits.
+TEST(ShiftFacts, ASeriesKeepsToOneUnitAndOneSetOfLimits) {
+  const QList<records::Run> runs{
+      MakeRun(QStringLiteral("mA"), QStringLiteral("A"), Outcome::Pass,
+              {{QStringLiteral("ain0"), 12.0, QStringLiteral("mA"), 11.9, 12.1, Outcome::Pass}}),
+      MakeRun(QStringLiteral("V1"), QStringLiteral("A"), Outcome::Pass,
+              {Volts(QStringLiteral("ain0"), 5.0)}),
+      MakeRun(QStringLiteral("V2"), QStringLiteral("A"), Outcome::Fail,
+              {Volts(QStringLiteral("ain0"), 6.0)}),
+  };
+  const records::MeasurementSeries s = records::SeriesOf(runs, QStringLiteral("ain0"));
+  EXPECT_EQ(s.unit, "V");
+  EXPECT_EQ(s.values, QList<double>({5.0, 6.0}));
+  EXPECT_EQ(s.leftOut, 1);
+  const QString html =
+      records::ShiftSummaryHtml(runs, {At(0), std::nullopt, QStringLiteral("ain0"), At(600)});
+  EXPECT_TRUE(html.contains("Hodnot: 2, v mezích: 1, mimo meze: 1")) << html.toStdString();
+  EXPECT_TRUE(html.contains("1 hodnot v jiné jednotce"));
+}
+
 TEST(ShiftFacts, CountsByOutcomeAndStationAndTheFailures) {
   const QList<records::Run> runs{
       MakeRun(QStringLiteral("A-pass"), QStringLiteral("A"), Outcome::Pass,
