@@ -27,17 +27,17 @@ Station* Line::AtAddress(uint8_t address) {
   return nullptr;
 }
 
-std::optional<ModuleSpec> ParseModuleSpec(const std::string& text) {
+std::optional<ModulePlace> ParseModulePlace(const std::string& text) {
   const auto colon = text.find(':');
   const auto address = Decimal(text.substr(0, colon), 255);
   if (!address) return std::nullopt;
-  ModuleSpec spec{static_cast<uint8_t>(*address), std::nullopt};
-  if (colon == std::string::npos) return spec;
+  ModulePlace place{static_cast<uint8_t>(*address), std::nullopt};
+  if (colon == std::string::npos) return place;
   const auto baud = Decimal(text.substr(colon + 1), 115200);
   for (uint8_t code = 0; baud && BaudOfCode(code) != 0; ++code) {
     if (BaudOfCode(code) != *baud) continue;
-    spec.rateCode = code;
-    return spec;
+    place.rateCode = code;
+    return place;
   }
   return std::nullopt;
 }
@@ -49,7 +49,7 @@ std::optional<size_t> ParseModuleCount(const std::string& text) {
 }
 
 std::vector<Memory> LineMemories(const std::vector<Memory>& stored, size_t count,
-                                 const std::vector<ModuleSpec>& specs) {
+                                 const std::vector<ModulePlace>& places) {
   std::vector<Memory> line(stored.begin(), stored.begin() + std::min(stored.size(), count));
   while (line.size() < count) {
     Memory m = Module::FactoryMemory();
@@ -57,9 +57,9 @@ std::vector<Memory> LineMemories(const std::vector<Memory>& stored, size_t count
     if (count > 1) m[reg::kAddress] = static_cast<uint8_t>(line.size() + 1);
     line.push_back(m);
   }
-  for (size_t i = 0; i < specs.size() && i < line.size(); ++i) {
-    line[i][reg::kAddress] = specs[i].address;
-    if (specs[i].rateCode) line[i][reg::kBaudCode] = *specs[i].rateCode;
+  for (size_t i = 0; i < places.size() && i < line.size(); ++i) {
+    line[i][reg::kAddress] = places[i].address;
+    if (places[i].rateCode) line[i][reg::kBaudCode] = *places[i].rateCode;
   }
   return line;
 }

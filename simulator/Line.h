@@ -36,19 +36,19 @@ class Line {
 };
 
 // Where a module of the command line sits: "12" or "12:57600".
-struct ModuleSpec {
+struct ModulePlace {
   uint8_t address = 0;
   std::optional<uint8_t> rateCode;  // the rate's code (register 62); none: the memory's
 };
-std::optional<ModuleSpec> ParseModuleSpec(const std::string& text);
+std::optional<ModulePlace> ParseModulePlace(const std::string& text);
 // The number of modules of --modules: 1 to 256.
 std::optional<size_t> ParseModuleCount(const std::string& text);
 
 // The memories of a line of count modules: those stored are kept, a module the
 // store does not hold yet starts from the factory memory at the address of its
-// place (1, 2, ...); then each spec's address and rate are written into the
-// memory of the module at the spec's place.
+// position (1, 2, ...); then each given place's address and rate are written
+// into the memory of the module in that position.
 std::vector<Memory> LineMemories(const std::vector<Memory>& stored, size_t count,
-                                 const std::vector<ModuleSpec>& specs);
+                                 const std::vector<ModulePlace>& places);
 
 }  // namespace qr360sim

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   std::string statePath = "qr360-sim.state";
   size_t count = 1;
   bool countGiven = false;
-  std::vector<qr360sim::ModuleSpec> specs;
+  std::vector<qr360sim::ModulePlace> places;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -58,12 +58,12 @@ int main(int argc, char** argv) {
       countGiven = true;
     } else if (arg == "--module" && hasValue) {
       const std::string v = argv[++i];
-      const auto spec = qr360sim::ParseModuleSpec(v);
-      if (!spec) {
+      const auto place = qr360sim::ParseModulePlace(v);
+      if (!place) {
         std::fprintf(stderr, "qr360-sim: %s%s\n", qr360sim::texts::kBadModule, v.c_str());
         return 2;
       }
-      specs.push_back(*spec);
+      places.push_back(*place);
     } else if (arg == "--wire-time") {
       options.wireTime = true;
     } else if (arg == "--echo") {
@@ -78,15 +78,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (countGiven && !specs.empty()) {
+  if (countGiven && !places.empty()) {
     std::fprintf(stderr, "qr360-sim: %s\n", qr360sim::texts::kModulesAndModule);
     return 2;
   }
-  if (!specs.empty()) count = specs.size();
+  if (!places.empty()) count = places.size();
   std::set<int> addresses;
-  for (const auto& spec : specs) {
-    if (!addresses.insert(spec.address).second) {
-      std::fprintf(stderr, "qr360-sim: %s%d\n", qr360sim::texts::kSameAddress, spec.address);
+  for (const auto& place : places) {
+    if (!addresses.insert(place.address).second) {
+      std::fprintf(stderr, "qr360-sim: %s%d\n", qr360sim::texts::kSameAddress, place.address);
       return 2;
     }
   }
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     qr360sim::texts::SayError(qr360sim::texts::kStateFile + statePath + " nelze použít", errno);
     return 1;
   }
-  const auto memories = qr360sim::LineMemories(stored, count, specs);
+  const auto memories = qr360sim::LineMemories(stored, count, places);
   // The file as the module's memory is written: "nelze zapsat" ("cannot write") on failure.
   const auto save = [&statePath, &stored](const char* failure = " nelze zapsat") {
     if (qr360sim::SaveStates(statePath, stored)) return true;

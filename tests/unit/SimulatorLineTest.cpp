@@ -23,7 +23,7 @@ bool Answers(Station& s, uint8_t address) {
       .has_value();
 }
 
-TEST(SimulatorLine, ModuleSpecsAndCounts) {
+TEST(SimulatorLine, ModulePlacesAndCounts) {
   const struct {
     const char* text;
     bool ok;
@@ -38,11 +38,11 @@ TEST(SimulatorLine, ModuleSpecsAndCounts) {
       {" 5", false, 0, {}},
   };
   for (const auto& c : cases) {
-    const auto spec = ParseModuleSpec(c.text);
-    ASSERT_EQ(spec.has_value(), c.ok) << c.text;
-    if (!spec) continue;
-    EXPECT_EQ(spec->address, c.address) << c.text;
-    EXPECT_EQ(spec->rateCode, c.rateCode) << c.text;
+    const auto place = ParseModulePlace(c.text);
+    ASSERT_EQ(place.has_value(), c.ok) << c.text;
+    if (!place) continue;
+    EXPECT_EQ(place->address, c.address) << c.text;
+    EXPECT_EQ(place->rateCode, c.rateCode) << c.text;
   }
   EXPECT_EQ(ParseModuleCount("3"), 3u);
   EXPECT_EQ(ParseModuleCount("256"), 256u);
