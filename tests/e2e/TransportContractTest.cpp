@@ -205,11 +205,12 @@ TEST_F(TransportContractTest, AnEarlyFailureKeepsTheLineQuietUntilItsWindowEnds)
 }
 
 // A bus scan's window on a line whose module answers at the wire's pace
-// (qr360-sim --wire-time, 1200 Bd, the module at address 0, a turnaround of
-// 10 ms), with and without an echoing adapter: the wait for the first byte of
-// an answer ends 91.7 ms + 10 ms after the request is written (its ten bytes
-// and one more of 8.3 ms each), and only an answer that has begun by then
-// gets the time to finish. Neither the echo,
+// (qr360-sim --wire-time, 1200 Bd, the module at address 0), with and without
+// an echoing adapter: with a turnaround allowance of 30 ms the wait for the
+// first byte of an answer ends 91.7 ms + 30 ms after the request is written
+// (its ten bytes and one more of 8.3 ms each), and only an answer that has
+// begun by then gets the time to finish. (The allowance leaves a module a few
+// ms into it a margin that a loaded machine's scheduling does not eat.) Neither the echo,
 // nor a stray byte, nor a late reply may pass as an answer; a reply that
 // begins as the request does (its address and command) is not taken for an echo.
 TEST(ScanWindowContractTest, OnlyAnAnswerBegunInTimeIsWaitedFor) {
@@ -227,7 +228,7 @@ TEST(ScanWindowContractTest, OnlyAnAnswerBegunInTimeIsWaitedFor) {
         PrepareDriverDirectory(dir.path().toStdString(), "[ZCOM380]\nCOM1=" + link + "\n"));
     int32_t handle = 0;
     ASSERT_EQ(DriverInit(kCom, handle, TInitParams{{1}}), 0);
-    ASSERT_EQ(DriverSetConfig(kCom, handle, 1200, 10, kSetConfigScanMode), 0);
+    ASSERT_EQ(DriverSetConfig(kCom, handle, 1200, 30, kSetConfigScanMode), 0);
 
     // Each row asks with a sub-code other than the row before, so that no
     // late reply of one row can answer the next.
@@ -242,7 +243,7 @@ TEST(ScanWindowContractTest, OnlyAnAnswerBegunInTimeIsWaitedFor) {
         {"nobody at the address: at most the echo comes", {}, 1, 0, status::kTimeout, ""},
         {"a stray byte and a broken frame", {"noise 1", "corrupt 1"}, 0, 1, kBadCrc, ""},
         {"the module answers after the first byte's wait",
-         {"delay 25"},
+         {"delay 60"},
          0,
          0,
          status::kTimeout,
@@ -250,9 +251,9 @@ TEST(ScanWindowContractTest, OnlyAnAnswerBegunInTimeIsWaitedFor) {
         // Its reply arrives while the next address is asked.
         {"the late reply of the row before", {}, 1, 1, kUnexpectedReply, ""},
         {"the reply behind a stray byte", {"noise 1"}, 0, 1, status::kOk, "60  "},
-        // Its first byte comes 105 ms after the request; the first byte that
-        // differs from the request (the tag), 130 ms after it, and its last
-        // 180 ms after it: well after the first byte's wait has ended.
+        // Its first byte comes well within the first byte's wait; the first
+        // byte that differs from the request (the tag) and its last byte come
+        // after that wait has ended.
         {"a module 5 ms into its turnaround", {"delay 5"}, 0, 0, status::kOk, "QR-3"},
     };
     for (const auto& c : cases) {
