@@ -41,3 +41,17 @@ QString FailingModulesLine(const std::vector<std::pair<uint8_t, QString>>& faili
   out[0] = out[0].toUpper();
   return u' ' + out;
 }
+
+QString TFailingModules::After(uint8_t address, bool failed, const QString& statusLine,
+                               const std::vector<uint8_t>& addresses) {
+  if (failed) {
+    failing_[address] = statusLine;
+  } else {
+    failing_.erase(address);
+  }
+  std::vector<std::pair<uint8_t, QString>> failing;
+  for (const uint8_t a : addresses) {
+    if (const auto it = failing_.find(a); it != failing_.end()) failing.push_back(*it);
+  }
+  return failing.empty() ? statusLine : FailingModulesLine(failing);
+}

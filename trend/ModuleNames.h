@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -19,3 +20,17 @@ QString CurveName(int channel, uint8_t address, bool severalModules);
 // with the same text together, " Adresy 5, 12: Modul neodpovídá; adresa 7:
 // Chybný kontrolní součet odpovědi". Empty when none fails.
 QString FailingModulesLine(const std::vector<std::pair<uint8_t, QString>>& failing);
+
+// Which modules of a line fail, kept from tick to tick for the status bar.
+class TFailingModules {
+ public:
+  // The status bar's text after a module's reading: its own status line while
+  // no module of the line fails, else FailingModulesLine of those failing, in
+  // the order of addresses.
+  QString After(uint8_t address, bool failed, const QString& statusLine,
+                const std::vector<uint8_t>& addresses);
+  void Clear() { failing_.clear(); }
+
+ private:
+  std::map<uint8_t, QString> failing_;
+};

@@ -205,7 +205,7 @@ void TForm16::Connect(const TData& settings, const ConnectionSettings& connectio
 
 void TForm16::ReadModules(const std::vector<uint8_t>& addresses) {
   stores_ = std::make_unique<TModuleStores>(addresses);
-  failing_.clear();
+  failing_.Clear();
   tracedCounts_.clear();
   source_ = kModulesAtAddresses.arg(AddressesText(addresses));
   setWindowTitle(kCaption + QStringLiteral(" – ") + source_);
@@ -317,16 +317,7 @@ void TForm16::TickArrived(const TrendTick& tick) {
 QString TForm16::StatusAfter(const TrendTick& tick) {
   // No connection concerns every module: its message as it is.
   if (!stores_->Several() || tick.status == kNoConnection) return tick.statusLine;
-  if (tick.status != 0) {
-    failing_[tick.address] = tick.statusLine;
-  } else {
-    failing_.erase(tick.address);
-  }
-  std::vector<std::pair<uint8_t, QString>> failing;
-  for (const uint8_t a : stores_->Addresses()) {
-    if (const auto it = failing_.find(a); it != failing_.end()) failing.push_back(*it);
-  }
-  return failing.empty() ? tick.statusLine : FailingModulesLine(failing);
+  return failing_.After(tick.address, tick.status != 0, tick.statusLine, stores_->Addresses());
 }
 
 void TForm16::ScheduleRefresh() {

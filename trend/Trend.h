@@ -6,10 +6,10 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
-#include <map>
 #include <memory>
 #include <vector>
 
+#include "trend/ModuleNames.h"
 #include "trend/ModuleStores.h"
 #include "trend/SampleStore.h"
 #include "trend/TrendOptions.h"
@@ -105,7 +105,7 @@ class TForm16 : public QMainWindow {
   bool recorded_ = false;  // showing a file
   QString address_;        // the module address the connection was asked for
   // Of several modules: the status line of each whose last reading failed.
-  std::map<uint8_t, QString> failing_;
+  TFailingModules failing_;
   QString source_;              // the module and its address, or the file: the PNG's title
   bool nothingTicked_ = false;  // no input ticked since the last samples
   QElapsedTimer sinceRefresh_;
